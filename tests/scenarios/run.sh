@@ -14,8 +14,8 @@
 # VELLUMBA_UPDATE_GOLDENS=1 the expected log is rewritten instead: read every
 # changed line before you commit it.
 set -u
-bin=$1
-assets=$2
+bin=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+assets=$(cd "$2" && pwd)
 script=$(cd "$(dirname "$3")" && pwd)/$(basename "$3")
 expected=${script%.script}.log
 actual=${script%.script}.actual.log
