@@ -1,1 +1,417 @@
-// placeholder
+// The SDL2 host: one window with a 640 x 480 drawing area, the keyboard read
+// by physical key position, presents paced at the refresh rate of the
+// display it opened on, and a 44.1 kHz stereo sound device with one mixer
+// channel per sound. It cannot go full screen, has no mouse, and never runs
+// without a real display (SDL's offscreen and dummy video stand-ins count as
+// none unless asked for by name). Depends on SDL2, SDL2_mixer and the single-instance
+// lock; the clock is std::chrono's and works before and after SDL.
+#include "platform/sdl_host.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <thread>
+#include <vector>
+
+#include "platform/kit.h"
+#include "platform/single_instance.h"
+
+namespace kit {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+// A present that took longer than this waited for something: the blank.
+constexpr auto kBlockedPresent = 2ms;
+// How long an inactive window or a wait sleeps between looks at the events.
+constexpr auto kLookInterval = 1ms;
+constexpr int kFallbackRefreshHz = 60;
+constexpr int kMixerChunkFrames = 1024;
+
+struct KeyPosition {
+  int scanCode;
+  SDL_Scancode sdl;
+};
+
+// Both numberings name physical positions, so a key keeps its place on any layout.
+constexpr KeyPosition kKeyPositions[] = {
+    {kKeyEsc, SDL_SCANCODE_ESCAPE}, {kKeyEnter, SDL_SCANCODE_RETURN},
+    {kKeySpace, SDL_SCANCODE_SPACE}, {kKeyUp, SDL_SCANCODE_UP},
+    {kKeyDown, SDL_SCANCODE_DOWN},   {kKeyLeft, SDL_SCANCODE_LEFT},
+    {kKeyRight, SDL_SCANCODE_RIGHT}, {kKeyS, SDL_SCANCODE_S},
+    {kKeyX, SDL_SCANCODE_X},         {kKeyZ, SDL_SCANCODE_Z},
+    {kKeyC, SDL_SCANCODE_C},         {kKeyY, SDL_SCANCODE_Y},
+    {kKeyN, SDL_SCANCODE_N},
+};
+
+SDL_Scancode SdlScancode(int scanCode) {
+  for (const KeyPosition& key : kKeyPositions) {
+    if (key.scanCode == scanCode) return key.sdl;
+  }
+  return SDL_SCANCODE_UNKNOWN;
+}
+
+std::int64_t MillisecondCount() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch())
+      .count();
+}
+
+// SDL falls back on its offscreen driver when no display answers, which
+// would give us a window nobody can see; only a driver asked for by name may
+// be one of those.
+bool IsRealDisplay() {
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if (asked != nullptr && *asked != '\0') return true;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr) return false;
+  for (const char* standIn : {"offscreen", "dummy", "evdev"}) {
+    if (SDL_strcasecmp(driver, standIn) == 0) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+struct SdlHost::State {
+  SingleInstanceLock lock;
+  bool open = false;
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+
+  // Set by the event watch as SDL queues each event, so that nothing is
+  // lost whoever pumps (KeyHeld does, and leaves the queue alone).
+  std::atomic<bool> closeRequested{false};
+  std::atomic<bool> focusLost{false};
+  std::atomic<bool> minimised{false};
+
+  // The timeline of vertical blanks that presents are paced on.
+  int refreshHz = kFallbackRefreshHz;
+  Clock::duration period{};
+  Clock::time_point lastBlank{};
+
+  struct LoadedSound {
+    std::vector<std::int16_t> samples;  // the chunk plays from these, in place
+    Mix_Chunk* chunk = nullptr;
+  };
+  bool soundOpen = false;
+  std::vector<std::unique_ptr<LoadedSound>> sounds;  // index = id = mixer channel
+
+  bool Active() const { return !focusLost && !minimised; }
+
+  void Show(const BackBuffer& buffer) {
+    SDL_UpdateTexture(texture, nullptr, buffer.pixels.data(),
+                      kScreenWidth * static_cast<int>(sizeof(std::uint32_t)));
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    SDL_RenderPresent(renderer);
+  }
+
+  static int SDLCALL Watch(void* data, SDL_Event* event) {
+    State& s = *static_cast<State*>(data);
+    if (event->type == SDL_QUIT) {
+      s.closeRequested = true;
+    } else if (event->type == SDL_WINDOWEVENT) {
+      switch (event->window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          s.closeRequested = true;
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          s.focusLost = true;
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          s.focusLost = false;
+          break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+          s.minimised = true;
+          break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+          s.minimised = false;
+          break;
+        case SDL_WINDOWEVENT_SHOWN: {
+          SDL_Window* window = SDL_GetWindowFromID(event->window.windowID);
+          if (window != nullptr && (SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS) != 0) {
+            s.focusLost = false;
+            s.minimised = false;
+          }
+          break;
+        }
+        default:
+          break;
+      }
+    }
+    return 1;
+  }
+
+  void OpenSound() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      std::fprintf(stderr, "vellumba: no sound device: %s\n", SDL_GetError());
+      return;
+    }
+    // No changes allowed: the mixer converts to whatever the device wants, so
+    // our chunks always are in the format we open with.
+    if (Mix_OpenAudioDevice(kSoundRate, AUDIO_S16SYS, kSoundChannels, kMixerChunkFrames, nullptr,
+                            0) != 0) {
+      std::fprintf(stderr, "vellumba: no sound device: %s\n", Mix_GetError());
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      return;
+    }
+    soundOpen = true;
+  }
+
+  void CloseSound() {
+    if (!soundOpen) return;
+    Mix_HaltChannel(-1);
+    for (const auto& sound : sounds) {
+      if (sound->chunk != nullptr) Mix_FreeChunk(sound->chunk);
+    }
+    sounds.clear();
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    soundOpen = false;
+  }
+
+  // Everything Open made, in reverse; safe on a half-made state.
+  void Shutdown() {
+    CloseSound();
+    if (texture != nullptr) SDL_DestroyTexture(texture);
+    if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+    if (window != nullptr) SDL_DestroyWindow(window);
+    texture = nullptr;
+    renderer = nullptr;
+    window = nullptr;
+    if (SDL_WasInit(SDL_INIT_EVENTS) != 0) SDL_DelEventWatch(Watch, this);
+    SDL_Quit();
+    lock.Release();
+    open = false;
+    closeRequested = false;
+    focusLost = false;
+    minimised = false;
+  }
+};
+
+SdlHost::SdlHost() : s_(std::make_unique<State>()) {}
+
+SdlHost::~SdlHost() {
+  if (s_->open) Close();
+}
+
+bool SdlHost::Open(const WindowSettings& settings) {
+  State& s = *s_;
+  if (s.open) return true;
+
+  std::string why;
+  const InstanceCheck check = s.lock.Acquire(&why);
+  if (check == InstanceCheck::kAnotherRunning) {
+    std::fputs("vellumba: another copy is already running\n", stderr);
+    Exit(0);
+  }
+  if (check == InstanceCheck::kUnchecked) {
+    std::fprintf(stderr, "vellumba: running without the single-instance check: %s\n",
+                 why.c_str());
+  }
+
+  // A window on the desktop, not a full-screen game: the compositor stays on.
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  SDL_SetHint(SDL_HINT_APP_NAME, "Vellumba");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+    std::fprintf(stderr, "vellumba: no window: %s\n", SDL_GetError());
+    s.Shutdown();
+    return false;
+  }
+  if (!IsRealDisplay()) {
+    std::fprintf(stderr, "vellumba: no window: no display (SDL found only \"%s\")\n",
+                 SDL_GetCurrentVideoDriver());
+    s.Shutdown();
+    return false;
+  }
+  // Before the window, so that its first focus and state events are seen too.
+  SDL_AddEventWatch(State::Watch, &s);
+
+  // The back buffer is always 640 x 480, whatever the settings ask; windowed
+  // or not, the game gets a window.
+  (void)settings.windowed;
+  s.window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                              SDL_WINDOWPOS_CENTERED, kScreenWidth, kScreenHeight,
+                              SDL_WINDOW_SHOWN);
+  if (s.window != nullptr) {
+    s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (s.renderer == nullptr) s.renderer = SDL_CreateRenderer(s.window, -1, 0);
+  }
+  if (s.renderer != nullptr) {
+    // Should a window manager impose another size, the picture keeps its shape.
+    SDL_RenderSetLogicalSize(s.renderer, kScreenWidth, kScreenHeight);
+    // XRGB and no blending: the top byte of our pixels is unused (0), and no
+    // renderer may read it as alpha.
+    s.texture = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_RGB888,
+                                  SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight);
+  }
+  if (s.texture == nullptr) {
+    std::fprintf(stderr, "vellumba: no window: %s\n", SDL_GetError());
+    s.Shutdown();
+    return false;
+  }
+  SDL_SetTextureBlendMode(s.texture, SDL_BLENDMODE_NONE);
+  // Keys only: no input method may take them over for composing text.
+  SDL_StopTextInput();
+
+  // The first present pays for setting up the renderer (tens of ms on a
+  // busy machine); paid here, it stays out of the game's frame measurement,
+  // and the window starts black rather than with whatever was there. The
+  // second waits for a blank where presents do: the timeline's phase.
+  const BackBuffer black;
+  s.Show(black);
+  s.Show(black);
+  s.lastBlank = Clock::now();
+
+  SDL_DisplayMode mode{};
+  const int display = SDL_GetWindowDisplayIndex(s.window);
+  s.refreshHz = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 &&
+                        mode.refresh_rate > 0
+                    ? mode.refresh_rate
+                    : kFallbackRefreshHz;
+  s.period = std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(
+      std::chrono::nanoseconds(1s).count() / s.refreshHz));
+
+  s.OpenSound();
+  s.open = true;
+  return true;
+}
+
+void SdlHost::Close() {
+  if (s_->open) s_->Shutdown();
+}
+
+// Drains the queue (the watch has seen every event already) and acts on a close.
+static void HandleMessages(SdlHost& host, const std::atomic<bool>& closeRequested) {
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) {
+  }
+  if (closeRequested) host.Exit(255);
+}
+
+void SdlHost::PumpMessages() {
+  if (!s_->open) return;
+  WaitWhileInactive();
+  HandleMessages(*this, s_->closeRequested);
+}
+
+void SdlHost::WaitWhileInactive() {
+  State& s = *s_;
+  if (!s.open) return;
+  while (!s.Active()) {
+    HandleMessages(*this, s.closeRequested);
+    if (!s.Active()) std::this_thread::sleep_for(kLookInterval);
+  }
+}
+
+void SdlHost::Wait(int ms) {
+  State& s = *s_;
+  const std::int64_t end = MillisecondCount() + std::max(ms, 0);
+  const Clock::time_point endTime{std::chrono::milliseconds(end)};
+  for (;;) {
+    if (s.open) HandleMessages(*this, s.closeRequested);
+    if (MillisecondCount() >= end) break;
+    std::this_thread::sleep_until(std::min(Clock::now() + kLookInterval, endTime));
+  }
+  WaitWhileInactive();
+}
+
+void SdlHost::Present(const BackBuffer& buffer) {
+  State& s = *s_;
+  if (!s.open) return;
+  const Clock::time_point begin = Clock::now();
+  s.Show(buffer);
+  const Clock::time_point end = Clock::now();
+
+  // The timeline's next blank strictly after the call began.
+  Clock::time_point next = s.lastBlank + s.period;
+  if (begin >= s.lastBlank) next = s.lastBlank + s.period * ((begin - s.lastBlank) / s.period + 1);
+  if (end - begin > kBlockedPresent) {
+    // It waited, for a blank or for the machine. Well after the expected
+    // blank (the display throttles us, or we were held up): a new phase.
+    if (end > next + s.period / 2) {
+      s.lastBlank = end;
+      return;
+    }
+    // Near the expected blank: that blank. Coming back late is our own delay,
+    // not the blank's, so the timeline only ever moves earlier here; that also
+    // lets it follow a display a little faster than its rounded rate.
+    const Clock::duration slack = s.period / 40;
+    if (end >= next - slack) {
+      s.lastBlank = std::min(end, next);
+      return;
+    }
+    // Too early for a blank at the display's rate: Xvfb and some drivers
+    // block on a timer of their own (about 16.0 ms), which the game would
+    // measure as 15; and on a busy machine a present that does not block
+    // may still take a few ms. Paced here like one that returns at once.
+  }
+  std::this_thread::sleep_until(next);
+  s.lastBlank = next;
+}
+
+bool SdlHost::KeyHeld(int scanCode) {
+  const SDL_Scancode key = SdlScancode(scanCode);
+  if (!s_->open || key == SDL_SCANCODE_UNKNOWN) return false;
+  SDL_PumpEvents();
+  int count = 0;
+  const Uint8* state = SDL_GetKeyboardState(&count);
+  return key < count && state[key] != 0;
+}
+
+std::uint32_t SdlHost::Milliseconds() { return static_cast<std::uint32_t>(MillisecondCount()); }
+
+bool SdlHost::HasSoundDevice() { return s_->soundOpen; }
+
+int SdlHost::SoundCreate(const Sound& sound) {
+  State& s = *s_;
+  if (!s.soundOpen) return -1;
+  auto loaded = std::make_unique<State::LoadedSound>();
+  loaded->samples = sound.samples;
+  // Whole frames only: the mixer steps through the chunk a frame at a time.
+  const std::size_t bytes =
+      loaded->samples.size() / kSoundChannels * kSoundChannels * sizeof(std::int16_t);
+  if (bytes > std::numeric_limits<Uint32>::max()) return -1;
+  if (bytes > 0) {
+    loaded->chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(loaded->samples.data()),
+                                      static_cast<Uint32>(bytes));
+    if (loaded->chunk == nullptr) return -1;
+  }
+  const int id = static_cast<int>(s.sounds.size());
+  // A channel of its own, so that a restart stops only this sound.
+  if (Mix_AllocateChannels(-1) < id + 1 && Mix_AllocateChannels(id + 1) < id + 1) {
+    if (loaded->chunk != nullptr) Mix_FreeChunk(loaded->chunk);
+    return -1;
+  }
+  s.sounds.push_back(std::move(loaded));
+  return id;
+}
+
+void SdlHost::SoundPlay(int id) {
+  State& s = *s_;
+  if (!s.soundOpen || id < 0 || static_cast<std::size_t>(id) >= s.sounds.size()) return;
+  // Playing on a busy channel halts what it played: the sound starts over.
+  if (Mix_Chunk* chunk = s.sounds[id]->chunk) Mix_PlayChannel(id, chunk, 0);
+}
+
+void SdlHost::Exit(int code) {
+  Close();
+  // _Exit rather than exit: a close can come at any call, deep in the game,
+  // and static destructors (the kit's state, the font) must not run against
+  // devices already gone. stdio is all the game buffers.
+  std::fflush(nullptr);
+  std::_Exit(code);
+}
+
+int SdlHost::RefreshRate() const { return s_->refreshHz; }
+
+}  // namespace kit

@@ -10,7 +10,9 @@ KitSession::KitSession(const std::string& script, kit::HeadlessOptions options) 
   if (!kit::ParseScript(script, &events, &error)) {
     throw std::invalid_argument("line " + std::to_string(error.line) + ": " + error.message);
   }
-  options.trace = [this](const std::string& line) { lines_.push_back(line); };
+  // A caller's own trace takes the lines as they come (long runs); otherwise
+  // they are kept for the test to read.
+  if (!options.trace) options.trace = [this](const std::string& line) { lines_.push_back(line); };
   options.exit = [](int code) { throw ProcessExit{code}; };
   host_ = new kit::HeadlessHost(std::move(options), std::move(events));
   kit::InstallHost(host_);

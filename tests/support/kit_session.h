@@ -32,7 +32,8 @@ class KitSession {
   ~KitSession();
 
   kit::HeadlessHost& host() { return *host_; }
-  // Every log line so far, "NOW NAME ARGUMENTS".
+  // Every log line so far, "NOW NAME ARGUMENTS" (none when the options
+  // brought a trace of their own).
   const std::vector<std::string>& lines() const { return lines_; }
   // The same without the time stamps, so a test can state calls alone.
   std::vector<std::string> Calls() const;
