@@ -222,6 +222,13 @@ bool SdlHost::Open(const WindowSettings& settings) {
   // A window on the desktop, not a full-screen game: the compositor stays on.
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_APP_NAME, "Vellumba");
+  // The picture is made in memory already; a 640 x 480 copy to the window is
+  // all that is left. A GL renderer brings nothing for that, and where GL is
+  // done in software (Xvfb, no driver) it costs four times the CPU and a
+  // hundred megabytes of memory. The presents are paced by our own timeline
+  // then. The environment's SDL_RENDER_DRIVER still wins.
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
     std::fprintf(stderr, "vellumba: no window: %s\n", SDL_GetError());
     s.Shutdown();
