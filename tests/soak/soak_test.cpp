@@ -25,7 +25,9 @@
 #define VELLUMBA_ASAN 1
 #endif
 #ifdef VELLUMBA_ASAN
-#include <sanitizer/allocator_interface.h>
+// The sanitizer's own count of live heap bytes (its allocator replaces malloc,
+// so glibc's figures say nothing then).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace {
