@@ -4,6 +4,8 @@
 // hosts behave alike call for call.
 #include "platform/kit.h"
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -186,6 +188,12 @@ int LibraryInit() {
     }
   }
   if (ok) {
+    // The menus read and decode pictures from their files in every frame, a
+    // few megabytes that are freed again at once. Left to its defaults the
+    // allocator hands such blocks back to the system and faults them in anew
+    // each time, which costs four times the decoding itself.
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
     s.ready = true;
     s.drawTarget = kDrawTargetFront;
     kit::ClearBuffer(s.buffer);
