@@ -27,18 +27,6 @@ int Refuse(const std::string& message) {
   return 2;
 }
 
-bool WholeNumber(const std::string& text, std::uint64_t max, std::uint64_t* value) {
-  if (text.empty() || text.size() > 15) return false;
-  std::uint64_t v = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-    v = v * 10 + static_cast<std::uint64_t>(c - '0');
-  }
-  if (v > max) return false;
-  *value = v;
-  return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -56,7 +44,7 @@ int main(int argc, char** argv) {
     std::uint64_t number = 0;
     if (arg == "--hz") {
       if (!value(&v)) return Refuse("--hz needs a value");
-      if (!WholeNumber(v, 100000, &number) || number == 0) {
+      if (!kit::ParseWholeNumber(v, 100000, &number) || number == 0) {
         return Refuse("--hz \"" + v + "\" is not a whole number from 1 to 100000");
       }
       options.hz = static_cast<int>(number);
@@ -66,7 +54,7 @@ int main(int argc, char** argv) {
       if (!value(&options.framesDir)) return Refuse("--frames needs a directory");
     } else if (arg == "--until") {
       if (!value(&v)) return Refuse("--until needs a value");
-      if (!WholeNumber(v, 1000000000000ull, &number)) {
+      if (!kit::ParseWholeNumber(v, 1000000000000ull, &number)) {
         return Refuse("--until \"" + v + "\" is not a whole number of milliseconds");
       }
       options.untilMs = number;

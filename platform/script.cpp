@@ -23,19 +23,20 @@ constexpr KeyName kKeyNames[] = {
 // the clock's microseconds far from overflowing.
 constexpr std::uint64_t kMaxTimeMs = 1000000000000ull;
 
-bool ParseTime(const std::string& word, std::uint64_t* ms) {
-  if (word.empty() || word.size() > 16) return false;
-  std::uint64_t value = 0;
-  for (char c : word) {
+}  // namespace
+
+bool ParseWholeNumber(const std::string& text, std::uint64_t max, std::uint64_t* value) {
+  // Sixteen digits cannot overflow 64 bits; more are refused before reading.
+  if (text.empty() || text.size() > 16) return false;
+  std::uint64_t v = 0;
+  for (char c : text) {
     if (c < '0' || c > '9') return false;
-    value = value * 10 + static_cast<std::uint64_t>(c - '0');
+    v = v * 10 + static_cast<std::uint64_t>(c - '0');
   }
-  if (value > kMaxTimeMs) return false;
-  *ms = value;
+  if (v > max) return false;
+  *value = v;
   return true;
 }
-
-}  // namespace
 
 int ScanCodeForKeyName(const std::string& name) {
   for (const KeyName& key : kKeyNames) {
@@ -68,7 +69,7 @@ bool ParseScript(const std::string& text, std::vector<ScriptEvent>* events, Scri
     for (std::string word; words >> word;) w.push_back(word);
 
     ScriptEvent event;
-    if (!ParseTime(w[0], &event.timeMs)) {
+    if (!ParseWholeNumber(w[0], kMaxTimeMs, &event.timeMs)) {
       return fail("time \"" + w[0] + "\" is not a whole number of milliseconds");
     }
     if (event.timeMs < previous) {

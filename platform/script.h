@@ -29,6 +29,9 @@ struct ScriptError {
 // False with the first error found.
 bool ParseScript(const std::string& text, std::vector<ScriptEvent>* events, ScriptError* error);
 
+// A whole decimal number, digits only, of at most max.
+bool ParseWholeNumber(const std::string& text, std::uint64_t max, std::uint64_t* value);
+
 // The scan code of a key name of the script, or 0.
 int ScanCodeForKeyName(const std::string& name);
 
