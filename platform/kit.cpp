@@ -37,7 +37,6 @@ struct KitState {
   Host* host = nullptr;
   WindowSettings settings;
   bool ready = false;
-  int drawTarget = kDrawTargetFront;
   BackBuffer buffer;
   // Handle h is entry h - 1, so that 0, the value of a handle no load has
   // written, names no picture or sound.
@@ -195,7 +194,6 @@ int LibraryInit() {
     mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
     mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
     s.ready = true;
-    s.drawTarget = kDrawTargetFront;
     kit::ClearBuffer(s.buffer);
     s.random.Seed(kit::NowMs());
   }
@@ -232,7 +230,7 @@ int SetDrawTarget(int target) {
   Trace("SetDrawTarget " + kit::Num(target));
   // One picture serves both targets: the game only ever draws to the back
   // buffer, and what it draws is shown at the next present either way.
-  State().drawTarget = target;
+  (void)target;
   return 0;
 }
 
