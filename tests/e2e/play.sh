@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The real program in a real X window, played with real key events from the
-# title to the end of a match and back, with its sound recorded by SDL's disk
+# title to the end of a match and back to the settings, then to the normal
+# stage select, with its sound recorded by SDL's disk
 # audio driver. At fixed points the window's picture must equal, pixel for
 # pixel, the headless host's frame of the same state.
 #
@@ -45,7 +46,13 @@ cat >"$WORK/play.script" <<'SCRIPT'
 70000 C up
 70100 ENTER down
 70150 ENTER up
-70700 ESC down
+70700 SPACE down
+70750 SPACE up
+71100 UP down
+71150 UP up
+71500 ENTER down
+71550 ENTER up
+72000 ESC down
 SCRIPT
 "$headless" --frames "$WORK/frames" --log "$WORK/play.log" "$WORK/play.script" ||
   fail "the headless run failed"
@@ -123,6 +130,14 @@ tap Return
 sleep 0.3
 shot settings_again
 same_picture settings_again 70700
+
+# SPACE back to the title, UP to the normal mode, ENTER to its stage select.
+tap space
+tap Up
+tap Return
+sleep 0.2
+shot stage_select
+same_picture stage_select 72000
 
 xdotool keydown Escape
 expect_exit "$pid" 0 5
