@@ -62,16 +62,6 @@ Host& TheHost() {
 
 std::uint32_t NowMs() { return TheHost().Milliseconds(); }
 
-// One line of the call log, stamped with the clock when the call began.
-void TraceAt(std::uint32_t begin, const std::string& text) {
-  Host& host = TheHost();
-  if (host.Tracing()) host.Trace(std::to_string(begin) + " " + text);
-}
-
-void Trace(const std::string& text) {
-  if (TheHost().Tracing()) TraceAt(NowMs(), text);
-}
-
 std::string Num(int value) { return std::to_string(value); }
 
 const PictureEntry* FindPicture(int handle) {
@@ -94,6 +84,45 @@ std::string PictureName(int handle) {
 std::string SoundName(int handle) {
   const SoundEntry* entry = FindSound(handle);
   return entry ? entry->name : Num(handle);
+}
+
+// The words of a call log line. They are only formatted when the host keeps
+// a log: the real window's host does not, and a frame makes some 130 calls.
+struct PictureArg {
+  int handle;
+};
+struct SoundArg {
+  int handle;
+};
+struct QuotedArg {
+  const std::string& text;
+};
+struct ColourArg {
+  int colour;
+};
+
+void Append(std::string& line, int value) { line += std::to_string(value); }
+void Append(std::string& line, const char* word) { line += word; }
+void Append(std::string& line, PictureArg picture) { line += PictureName(picture.handle); }
+void Append(std::string& line, SoundArg sound) { line += SoundName(sound.handle); }
+void Append(std::string& line, QuotedArg quoted) { line += QuoteForLog(quoted.text); }
+void Append(std::string& line, ColourArg colour) {
+  line += ColourForLog(static_cast<std::uint32_t>(colour.colour));
+}
+
+// One line of the call log, stamped with the clock when the call began.
+template <typename... Words>
+void TraceAt(std::uint32_t begin, const char* name, const Words&... words) {
+  Host& host = TheHost();
+  if (!host.Tracing()) return;
+  std::string line = std::to_string(begin) + " " + name;
+  ((line += ' ', Append(line, words)), ...);
+  host.Trace(line);
+}
+
+template <typename... Words>
+void Trace(const char* name, const Words&... words) {
+  if (TheHost().Tracing()) TraceAt(NowMs(), name, words...);
 }
 
 int AddPicture(Picture picture, std::string name) {
@@ -151,20 +180,20 @@ using kit::TraceAt;
 //------------------------------------------------------------------------------
 
 int ChangeWindowMode(int windowed) {
-  Trace("ChangeWindowMode " + kit::Num(windowed));
+  Trace("ChangeWindowMode", windowed);
   State().settings.windowed = windowed != 0;
   return 0;
 }
 
 int SetWindowTitle(const char* text) {
   const std::string title = kit::FileArg(text);
-  Trace("SetWindowTitle " + kit::QuoteForLog(title));
+  Trace("SetWindowTitle", kit::QuotedArg{title});
   State().settings.title = title;
   return 0;
 }
 
 int SetScreenMode(int width, int height, int bitsPerPixel) {
-  Trace("SetScreenMode " + kit::Num(width) + " " + kit::Num(height) + " " + kit::Num(bitsPerPixel));
+  Trace("SetScreenMode", width, height, bitsPerPixel);
   // The drawing area is always 640 x 480; the depth is the host's business.
   State().settings.bitsPerPixel = bitsPerPixel;
   return 0;
@@ -174,7 +203,7 @@ int LibraryInit() {
   kit::KitState& s = State();
   const std::uint32_t begin = kit::NowMs();
   if (s.ready) {
-    TraceAt(begin, "LibraryInit -> 0");
+    TraceAt(begin, "LibraryInit", "->", 0);
     return 0;
   }
   bool ok = kit::TheHost().Open(s.settings);
@@ -197,7 +226,7 @@ int LibraryInit() {
     kit::ClearBuffer(s.buffer);
     s.random.Seed(kit::NowMs());
   }
-  TraceAt(begin, ok ? "LibraryInit -> 0" : "LibraryInit -> -1");
+  TraceAt(begin, "LibraryInit", "->", ok ? 0 : -1);
   return ok ? 0 : -1;
 }
 
@@ -227,7 +256,7 @@ int PumpMessages() {
 //------------------------------------------------------------------------------
 
 int SetDrawTarget(int target) {
-  Trace("SetDrawTarget " + kit::Num(target));
+  Trace("SetDrawTarget", target);
   // One picture serves both targets: the game only ever draws to the back
   // buffer, and what it draws is shown at the next present either way.
   (void)target;
@@ -256,7 +285,7 @@ int LoadGraphFile(const char* fileName) {
   kit::DecodeResult result = kit::DecodeOrDie(file);
   int handle = -1;
   if (result.status == kit::DecodeStatus::kOk) handle = kit::AddPicture(std::move(result.picture), file);
-  TraceAt(begin, "LoadGraphFile " + kit::QuoteForLog(file) + " -> " + kit::PictureName(handle));
+  TraceAt(begin, "LoadGraphFile", kit::QuotedArg{file}, "->", kit::PictureArg{handle});
   return handle;
 }
 
@@ -282,15 +311,13 @@ int LoadDivGraph(const char* fileName, int count, int across, int down, int widt
       result = 0;
     }
   }
-  TraceAt(begin, "LoadDivGraph " + kit::QuoteForLog(file) + " " + kit::Num(count) + " " +
-                     kit::Num(across) + " " + kit::Num(down) + " " + kit::Num(width) + " " +
-                     kit::Num(height) + " -> " + kit::Num(result));
+  TraceAt(begin, "LoadDivGraph", kit::QuotedArg{file}, count, across, down, width, height, "->",
+          result);
   return result;
 }
 
 int DrawGraphAt(int x, int y, int handle, int transparent) {
-  Trace("DrawGraphAt " + kit::Num(x) + " " + kit::Num(y) + " " + kit::PictureName(handle) + " " +
-        kit::Num(transparent));
+  Trace("DrawGraphAt", x, y, kit::PictureArg{handle}, transparent);
   kit::TheHost().WaitWhileInactive();
   if (const kit::PictureEntry* entry = kit::FindPicture(handle)) {
     kit::DrawPictureAt(State().buffer, entry->picture, x, y, transparent != 0);
@@ -299,8 +326,7 @@ int DrawGraphAt(int x, int y, int handle, int transparent) {
 }
 
 int DrawGraphStretched(int x1, int y1, int x2, int y2, int handle, int transparent) {
-  Trace("DrawGraphStretched " + kit::Num(x1) + " " + kit::Num(y1) + " " + kit::Num(x2) + " " +
-        kit::Num(y2) + " " + kit::PictureName(handle) + " " + kit::Num(transparent));
+  Trace("DrawGraphStretched", x1, y1, x2, y2, kit::PictureArg{handle}, transparent);
   kit::TheHost().WaitWhileInactive();
   if (const kit::PictureEntry* entry = kit::FindPicture(handle)) {
     kit::DrawPictureStretched(State().buffer, entry->picture, x1, y1, x2, y2, transparent != 0);
@@ -310,8 +336,7 @@ int DrawGraphStretched(int x1, int y1, int x2, int y2, int handle, int transpare
 
 int DrawGraphFile(int x, int y, const char* fileName, int transparent) {
   const std::string file = kit::FileArg(fileName);
-  Trace("DrawGraphFile " + kit::Num(x) + " " + kit::Num(y) + " " + kit::QuoteForLog(file) + " " +
-        kit::Num(transparent));
+  Trace("DrawGraphFile", x, y, kit::QuotedArg{file}, transparent);
   kit::TheHost().WaitWhileInactive();
   const kit::DecodeResult result = kit::DecodeOrDie(file);
   if (result.status == kit::DecodeStatus::kOk) {
@@ -330,15 +355,14 @@ int PackColor(int red, int green, int blue) {
 }
 
 int SetDefaultFontSize(int size) {
-  Trace("SetDefaultFontSize " + kit::Num(size));
+  Trace("SetDefaultFontSize", size);
   State().font.SetSize(size);
   return 0;
 }
 
 int DrawStringDefaultFont(int x, int y, const char* text, int colour, int edgeColour) {
   const std::string utf8 = kit::FileArg(text);
-  Trace("DrawStringDefaultFont " + kit::Num(x) + " " + kit::Num(y) + " " + kit::QuoteForLog(utf8) +
-        " " + kit::ColourForLog(static_cast<std::uint32_t>(colour)) + " " + kit::Num(edgeColour));
+  Trace("DrawStringDefaultFont", x, y, kit::QuotedArg{utf8}, kit::ColourArg{colour}, edgeColour);
   kit::TheHost().WaitWhileInactive();
   // The game passes edge colour 0 everywhere: no edge is drawn.
   State().font.Draw(State().buffer, x, y, utf8, static_cast<std::uint32_t>(colour) & 0xffffff);
@@ -346,9 +370,7 @@ int DrawStringDefaultFont(int x, int y, const char* text, int colour, int edgeCo
 }
 
 int DrawIntegerDefaultFont(int x, int y, int value, int radix, int colour, int edgeColour) {
-  Trace("DrawIntegerDefaultFont " + kit::Num(x) + " " + kit::Num(y) + " " + kit::Num(value) + " " +
-        kit::Num(radix) + " " + kit::ColourForLog(static_cast<std::uint32_t>(colour)) + " " +
-        kit::Num(edgeColour));
+  Trace("DrawIntegerDefaultFont", x, y, value, radix, kit::ColourArg{colour}, edgeColour);
   kit::TheHost().WaitWhileInactive();
   State().font.Draw(State().buffer, x, y, kit::DigitsInRadix(value, radix),
                     static_cast<std::uint32_t>(colour) & 0xffffff);
@@ -376,12 +398,12 @@ int LoadSoundFile(const char* fileName) {
       }
     }
   }
-  TraceAt(begin, "LoadSoundFile " + kit::QuoteForLog(file) + " -> " + kit::SoundName(handle));
+  TraceAt(begin, "LoadSoundFile", kit::QuotedArg{file}, "->", kit::SoundArg{handle});
   return handle;
 }
 
 int PlaySoundHandle(int handle, int playType) {
-  Trace("PlaySoundHandle " + kit::SoundName(handle) + " " + kit::Num(playType));
+  Trace("PlaySoundHandle", kit::SoundArg{handle}, playType);
   // Every play type plays once in the background; the game only uses that one.
   if (const kit::SoundEntry* entry = kit::FindSound(handle)) kit::TheHost().SoundPlay(entry->deviceId);
   return 0;
@@ -398,7 +420,7 @@ int IsKeyDown(int scanCode) {
 }
 
 int WaitMilliseconds(int ms) {
-  Trace("WaitMilliseconds " + kit::Num(ms));
+  Trace("WaitMilliseconds", ms);
   kit::TheHost().Wait(ms < 0 ? 0 : ms);
   return 0;
 }
@@ -408,6 +430,6 @@ std::uint32_t timeGetTime() { return kit::NowMs(); }
 int RandomUpTo(int max) {
   const std::uint32_t begin = kit::NowMs();
   const int value = State().random.UpTo(max);
-  TraceAt(begin, "RandomUpTo " + kit::Num(max) + " -> " + kit::Num(value));
+  TraceAt(begin, "RandomUpTo", max, "->", value);
   return value;
 }
