@@ -4,10 +4,6 @@
 
 namespace {
 
-constexpr int kTrans = 1;
-
-bool Held(int key) { return IsKeyDown(key) == 1; }
-
 int& RowValue(MainState& g) {
   if (g.customRow == 1) return g.playerSpeed;
   if (g.customRow == 2) return g.ballVFactor;

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <ostream>
 
+#include "platform/kit.h"
+
 //------------------------------------------------------------------------------
 // Geometry, in units of a tenth of a pixel
 //------------------------------------------------------------------------------
@@ -18,6 +20,16 @@ constexpr int kPaddleWidth = 480;    // paddle: 480 x 160
 constexpr int kPaddleHeight = 160;
 constexpr int kStageCount = 8;
 constexpr int kBlockSlots = 50;      // block i at entry i; entry 0 is never used
+
+// Every picture is drawn with its black pixels left out.
+constexpr int kTrans = 1;
+
+// A key counts as held only when the kit says exactly 1.
+inline bool Held(int key) { return IsKeyDown(key) == 1; }
+
+// A conversion of a double to a position, truncating toward zero: 2.9 gives
+// 2 and -0.7 gives 0, so one step can move the ball by different amounts.
+inline std::int32_t Trunc(double value) { return static_cast<std::int32_t>(value); }
 
 //------------------------------------------------------------------------------
 // The stage table

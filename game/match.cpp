@@ -4,12 +4,6 @@
 
 namespace {
 
-// A conversion of a double to a position, truncating toward zero: 2.9 gives
-// 2 and -0.7 gives 0, so one step can move the ball by different amounts.
-std::int32_t Trunc(double value) { return static_cast<std::int32_t>(value); }
-
-bool Held(int key) { return IsKeyDown(key) == 1; }
-
 // Boxes whose edges only touch do not overlap.
 bool Overlap(std::int32_t ax, std::int32_t ay, std::int32_t aw, std::int32_t ah,
              std::int32_t bx, std::int32_t by, std::int32_t bw, std::int32_t bh) {

@@ -4,8 +4,6 @@
 
 namespace {
 
-constexpr int kTrans = 1;
-
 // Only the top-left corner is converted, by truncating division (so -15
 // gives -1); the far corner is that pixel plus the object's size.
 void DrawFieldObject(std::int32_t x, std::int32_t y, int widthPx, int heightPx, int picture) {

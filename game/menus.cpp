@@ -4,8 +4,6 @@
 
 namespace {
 
-constexpr int kTrans = 1;
-
 struct Difficulty {
   const char* picture;
   int playerSpeed;
@@ -18,8 +16,6 @@ constexpr Difficulty kDifficulties[3] = {
     {"e/futuu.bmp", 5, 3, 2},      // normal
     {"e/muzukasii.bmp", 7, 4, 4},  // hard
 };
-
-bool Held(int key) { return IsKeyDown(key) == 1; }
 
 }  // namespace
 

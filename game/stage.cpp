@@ -8,9 +8,6 @@ std::int32_t CurrentStage;
 
 namespace {
 
-// A conversion of a double to a position, truncating toward zero.
-std::int32_t Trunc(double value) { return static_cast<std::int32_t>(value); }
-
 StageRecord& Current() { return StageTable[CurrentStage - 1]; }
 
 void LayoutStage2() {
