@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/png_write.h"
+#include "platform/process_end.h"
 
 namespace kit {
 namespace {
@@ -100,8 +101,7 @@ bool HeadlessHost::KeyHeld(int scanCode) {
 void HeadlessHost::Exit(int code) {
   if (Tracing()) Trace(std::to_string(Milliseconds()) + " exit " + std::to_string(code));
   if (options_.exit) options_.exit(code);
-  std::fflush(nullptr);
-  std::_Exit(code);
+  EndProcess(code);
 }
 
 }  // namespace kit

@@ -17,6 +17,7 @@
 #include "platform/host.h"
 #include "platform/log_format.h"
 #include "platform/picture.h"
+#include "platform/process_end.h"
 #include "platform/random.h"
 #include "platform/sound.h"
 
@@ -55,7 +56,7 @@ Host& TheHost() {
   KitState& s = State();
   if (s.host == nullptr) {
     std::fputs("vellumba: the kit was used before a host was installed\n", stderr);
-    std::_Exit(255);
+    EndProcess(255);
   }
   return *s.host;
 }
@@ -166,7 +167,7 @@ void Fatal(const std::string& message) {
   std::fprintf(stderr, "vellumba: %s\n", message.c_str());
   std::fflush(stderr);
   TheHost().Exit(255);
-  std::_Exit(255);  // a host's Exit never returns; this only tells the compiler so
+  EndProcess(255);  // a host's Exit never returns; this only tells the compiler so
 }
 
 }  // namespace kit

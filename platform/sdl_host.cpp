@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/kit.h"
+#include "platform/process_end.h"
 #include "platform/single_instance.h"
 
 namespace kit {
@@ -412,11 +413,7 @@ void SdlHost::SoundPlay(int id) {
 
 void SdlHost::Exit(int code) {
   Close();
-  // _Exit rather than exit: a close can come at any call, deep in the game,
-  // and static destructors (the kit's state, the font) must not run against
-  // devices already gone. stdio is all the game buffers.
-  std::fflush(nullptr);
-  std::_Exit(code);
+  EndProcess(code);
 }
 
 int SdlHost::RefreshRate() const { return s_->refreshHz; }

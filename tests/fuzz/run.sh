@@ -1,36 +1,61 @@
 #!/usr/bin/env bash
-# Runs the picture fuzz target for a bounded time and fails if it finds a
-# crash, a leak, undefined behaviour or an input that takes too long.
+# Runs fuzz targets for a bounded time each and fails if one finds a crash, a
+# leak, undefined behaviour, an input that takes too long or one that takes
+# too much memory.
 #
-#   tests/fuzz/run.sh BUILD_DIR SECONDS
+#   tests/fuzz/run.sh BUILD_DIR SECONDS [NAME...]
 #
-# BUILD_DIR is a build configured with CC=clang CXX=clang++ -DVELLUMBA_FUZZ=ON.
-# The seeds in tests/fuzz/corpus are read, never written: what the run finds
-# goes to BUILD_DIR/tests/fuzz/work.
+# BUILD_DIR is a build configured with CC=clang CXX=clang++ -DVELLUMBA_FUZZ=ON;
+# NAME is a target's name without fuzz_ (picture, ...), every built target
+# when none is given. The seeds in tests/fuzz/corpus/NAME are read, never
+# written: what a run finds goes to BUILD_DIR/tests/fuzz/work/NAME.
 set -euo pipefail
 
-if [ $# -ne 2 ]; then
-  echo "usage: $0 BUILD_DIR SECONDS" >&2
+usage() {
+  echo "usage: $0 BUILD_DIR SECONDS [NAME...]" >&2
   exit 2
-fi
+}
+[ $# -ge 2 ] || usage
 build=$1
 seconds=$2
+shift 2
+[[ $seconds =~ ^[0-9]+$ ]] || { echo "$0: SECONDS \"$seconds\" is not a whole number" >&2; exit 2; }
 here=$(cd "$(dirname "$0")" && pwd)
-target="$build/tests/fuzz/fuzz_picture"
-if [ ! -x "$target" ]; then
-  echo "$0: $target is not built (configure with CC=clang CXX=clang++ -DVELLUMBA_FUZZ=ON)" >&2
+dir="$build/tests/fuzz"
+
+names=("$@")
+if [ ${#names[@]} -eq 0 ]; then
+  for target in "$dir"/fuzz_*; do
+    [ -x "$target" ] && [ -f "$target" ] && names+=("${target##*/fuzz_}")
+  done
+fi
+if [ ${#names[@]} -eq 0 ]; then
+  echo "$0: no fuzz target in $dir (configure with CC=clang CXX=clang++ -DVELLUMBA_FUZZ=ON)" >&2
   exit 2
 fi
 
-work="$build/tests/fuzz/work"
-mkdir -p "$work/corpus" "$work/artifacts"
-# -timeout: a single input slower than this is a hang. The largest picture we
-# accept (64 Mi pixels) stays well under it even with the sanitizers.
-exec "$target" \
-  -max_total_time="$seconds" \
-  -timeout=20 \
-  -rss_limit_mb=2560 \
-  -max_len=16384 \
-  -print_final_stats=1 \
-  -artifact_prefix="$work/artifacts/" \
-  "$work/corpus" "$here/corpus"
+# What each target needs beyond the common options. -timeout: a single input
+# slower than this is a hang. -rss_limit_mb: more memory than this for one
+# input is a fault of its own.
+options_of() {
+  case $1 in
+    # The largest picture we accept (64 Mi pixels) stays well under both,
+    # even with the sanitizers.
+    picture) echo "-timeout=20 -rss_limit_mb=2560 -max_len=16384" ;;
+    *) echo "-timeout=20 -rss_limit_mb=2048" ;;
+  esac
+}
+
+for name in "${names[@]}"; do
+  target="$dir/fuzz_$name"
+  if [ ! -x "$target" ] || [ ! -d "$here/corpus/$name" ]; then
+    echo "$0: no fuzz target \"$name\" ($target built, seeds in $here/corpus/$name)" >&2
+    exit 2
+  fi
+  work="$dir/work/$name"
+  mkdir -p "$work/corpus" "$work/artifacts"
+  echo "== fuzz_$name for ${seconds}s"
+  # shellcheck disable=SC2046  # the options are words
+  "$target" -max_total_time="$seconds" $(options_of "$name") -print_final_stats=1 \
+    -artifact_prefix="$work/artifacts/" "$work/corpus" "$here/corpus/$name"
+done
