@@ -228,12 +228,12 @@ std::vector<PlaceCase> PlaceCases() {
                     s.Link(s.Path("elsewhere"), "run/vellumba.lock");
                   }),
                   false});
-  rows.push_back({"LockFileWithASecondNameIsPassedOver", lockFile([](auto& s) {
-                    s.File("elsewhere", 0644);
-                    Check(link(s.Path("elsewhere").c_str(), s.Path("run/vellumba.lock").c_str()) == 0,
-                          "link");
-                  }),
-                  false});
+  rows.push_back(
+      {"LockFileWithASecondNameIsPassedOver", lockFile([](auto& s) {
+         s.File("elsewhere", 0644);
+         Check(link(s.Path("elsewhere").c_str(), s.Path("run/vellumba.lock").c_str()) == 0, "link");
+       }),
+       false});
   rows.push_back({"LockFileThatIsADirectoryIsPassedOver",
                   lockFile([](auto& s) { s.Dir("run/vellumba.lock", 0700); }), false});
   rows.push_back({"LockFileThatIsAFifoIsPassedOver", lockFile([](auto& s) {

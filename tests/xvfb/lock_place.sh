@@ -66,14 +66,16 @@ cd - >/dev/null
 if [ "$uid" = 0 ]; then
   other=(setpriv --reuid=65534 --regid=65534 --clear-groups)
   chmod 711 "$WORK"
-  shared="$WORK/shared" && mkdir -m 755 "$shared" && install -m 644 /dev/null "$shared/vellumba.lock"
+  shared="$WORK/shared" && mkdir -m 755 "$shared"
+  install -m 644 /dev/null "$shared/vellumba.lock"
   if "${other[@]}" test -r "$shared/vellumba.lock"; then
     tmp2="$WORK/tmp2" && mkdir "$tmp2"
     hold "$shared/vellumba.lock" "${other[@]}" flock --shared
     run other-user 255 XDG_RUNTIME_DIR="$shared" TMPDIR="$tmp2"
     ! grep -q 'without the single-instance check' "$WORK/other-user.err" ||
       fail "other-user: ran without the check instead of in the private directory"
-    [ -f "$tmp2/vellumba-$uid/vellumba.lock" ] || fail "other-user: no lock in the private directory"
+    [ -f "$tmp2/vellumba-$uid/vellumba.lock" ] ||
+      fail "other-user: no lock in the private directory"
     note "other-user: another user's shared lock did not stop the game"
   else
     note "SKIPPED other-user: user 65534 cannot reach $WORK (TMPDIR closed to others)"
