@@ -1,7 +1,11 @@
-// The single-instance lock of the SDL host. Where others can create entries
-// (a shared /tmp), a lock file is something another user could create first
-// and hold for ever, so the lock only ever lives in a directory that belongs
-// to us and that no one else may write to. Depends on POSIX only.
+// The single-instance lock of the SDL host. flock needs no more than a
+// descriptor, even a read-only one, so anyone who can open the lock file can
+// hold it and keep the game from starting. The lock therefore only ever
+// lives in a directory of ours that no one else may even search: then no
+// other user can reach the file at all, whatever its own mode says. Where
+// others can create entries (a shared /tmp), the name of our private
+// directory is something another user could take first, so what is opened is
+// checked rather than the name. Depends on POSIX only.
 #include "platform/single_instance.h"
 
 #include <fcntl.h>
@@ -17,13 +21,20 @@ namespace kit {
 namespace {
 
 constexpr char kLockName[] = "vellumba.lock";
+constexpr mode_t kOthersBits = S_IRWXG | S_IRWXO;
 
 std::string Errno(const std::string& what) { return what + ": " + std::strerror(errno); }
 
+// The variable's value when it is an absolute path. A relative one would name
+// a different place from every working directory, so it counts as unset.
+std::string AbsolutePathFromEnvironment(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && value[0] == '/' ? value : "";
+}
+
 // Opens path as a directory and checks, on what was opened rather than on the
-// name, that it is ours and that its mode allows nothing in forbidden.
-int OpenOwnDirectory(const std::string& path, bool followLink, mode_t forbidden,
-                     std::string* why) {
+// name, that it is ours and closed to everyone else.
+int OpenOwnDirectory(const std::string& path, bool followLink, std::string* why) {
   const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW);
   const int fd = open(path.c_str(), flags);
   if (fd < 0) {
@@ -35,7 +46,7 @@ int OpenOwnDirectory(const std::string& path, bool followLink, mode_t forbidden,
     *why = Errno(path);
   } else if (st.st_uid != geteuid()) {
     *why = path + " belongs to another user";
-  } else if ((st.st_mode & forbidden) != 0) {
+  } else if ((st.st_mode & kOthersBits) != 0) {
     *why = path + " is open to other users";
   } else {
     return fd;
@@ -44,28 +55,60 @@ int OpenOwnDirectory(const std::string& path, bool followLink, mode_t forbidden,
   return -1;
 }
 
-// The directory the lock goes in, open; -1 (with why) when there is none.
-int OpenLockDirectory(std::string* why) {
-  std::string runtimeWhy;
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  if (runtime != nullptr && *runtime != '\0') {
-    // The session set this for us alone: a link there is the user's own doing.
-    const int fd = OpenOwnDirectory(runtime, true, S_IWGRP | S_IWOTH, &runtimeWhy);
-    if (fd >= 0) return fd;
-  }
-  const char* tmp = std::getenv("TMPDIR");
-  const std::string base = tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
-  const std::string dir = base + "/vellumba-" + std::to_string(geteuid());
+std::string PrivateDirectoryPath() {
+  const std::string base = AbsolutePathFromEnvironment("TMPDIR");
+  return (base.empty() ? "/tmp" : base) + "/vellumba-" + std::to_string(geteuid());
+}
+
+// Our private directory at path, made if missing.
+int OpenPrivateDirectory(const std::string& path, std::string* why) {
   // In a shared place the name may already be taken, by a link or by someone
-  // else's directory; what we open is checked, and we never follow a link.
-  if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
-    *why = Errno(dir);
-  } else {
-    const int fd = OpenOwnDirectory(dir, false, S_IRWXG | S_IRWXO, why);
-    if (fd >= 0) return fd;
+  // else's directory; we never follow a link, and one that is ours but open
+  // to others is not closed behind them: they may hold the file already.
+  if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
+    *why = Errno(path);
+    return -1;
   }
-  if (!runtimeWhy.empty()) *why = runtimeWhy + "; " + *why;
-  return -1;
+  return OpenOwnDirectory(path, false, why);
+}
+
+// Takes the lock in the directory open as dir (path names it in messages).
+// kUnchecked, with why, when the file there is not a plain file of ours with
+// this one name, or cannot be locked.
+InstanceCheck LockIn(int dir, const std::string& path, int* lockFd, std::string* why) {
+  const std::string name = path + "/" + kLockName;
+  const int fd = openat(dir, kLockName, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    *why = Errno(name);
+    return InstanceCheck::kUnchecked;
+  }
+  struct stat st {};
+  if (fstat(fd, &st) != 0) {
+    *why = Errno(name);
+  } else if (!S_ISREG(st.st_mode) || st.st_uid != geteuid()) {
+    *why = name + " is not a file of ours";
+  } else if (st.st_nlink != 1) {
+    // Another name may be one that others can reach.
+    *why = name + " has other names";
+  } else if ((st.st_mode & 07777) != 0600 && fchmod(fd, 0600) != 0) {
+    *why = Errno(name);
+  } else {
+    int result;
+    do {
+      result = flock(fd, LOCK_EX | LOCK_NB);
+    } while (result != 0 && errno == EINTR);
+    if (result == 0) {
+      *lockFd = fd;
+      return InstanceCheck::kFirst;
+    }
+    if (errno == EWOULDBLOCK) {
+      close(fd);
+      return InstanceCheck::kAnotherRunning;
+    }
+    *why = Errno(name);
+  }
+  close(fd);
+  return InstanceCheck::kUnchecked;
 }
 
 }  // namespace
@@ -74,31 +117,30 @@ SingleInstanceLock::~SingleInstanceLock() { Release(); }
 
 InstanceCheck SingleInstanceLock::Acquire(std::string* why) {
   if (fd_ >= 0) return InstanceCheck::kFirst;
-  const int dir = OpenLockDirectory(why);
-  if (dir < 0) return InstanceCheck::kUnchecked;
-  const int fd = openat(dir, kLockName, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) *why = Errno(kLockName);
-  close(dir);
-  if (fd < 0) return InstanceCheck::kUnchecked;
 
-  struct stat st {};
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid()) {
-    *why = std::string(kLockName) + " is not a file of ours";
-    close(fd);
-    return InstanceCheck::kUnchecked;
+  std::string runtimeWhy;
+  const std::string runtime = AbsolutePathFromEnvironment("XDG_RUNTIME_DIR");
+  if (!runtime.empty()) {
+    // The session set this for us alone: a link there is the user's own doing.
+    const int dir = OpenOwnDirectory(runtime, true, &runtimeWhy);
+    if (dir >= 0) {
+      const InstanceCheck check = LockIn(dir, runtime, &fd_, &runtimeWhy);
+      close(dir);
+      if (check != InstanceCheck::kUnchecked) return check;
+    }
+  } else if (const char* set = std::getenv("XDG_RUNTIME_DIR"); set != nullptr && *set != '\0') {
+    runtimeWhy = "XDG_RUNTIME_DIR is not an absolute path";
   }
-  int result;
-  do {
-    result = flock(fd, LOCK_EX | LOCK_NB);
-  } while (result != 0 && errno == EINTR);
-  if (result == 0) {
-    fd_ = fd;
-    return InstanceCheck::kFirst;
+
+  const std::string own = PrivateDirectoryPath();
+  const int dir = OpenPrivateDirectory(own, why);
+  if (dir >= 0) {
+    const InstanceCheck check = LockIn(dir, own, &fd_, why);
+    close(dir);
+    if (check != InstanceCheck::kUnchecked) return check;
   }
-  const bool held = errno == EWOULDBLOCK;
-  if (!held) *why = Errno(kLockName);
-  close(fd);
-  return held ? InstanceCheck::kAnotherRunning : InstanceCheck::kUnchecked;
+  if (!runtimeWhy.empty()) *why = runtimeWhy + "; " + *why;
+  return InstanceCheck::kUnchecked;
 }
 
 void SingleInstanceLock::Release() {

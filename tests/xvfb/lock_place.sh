@@ -6,17 +6,20 @@ source "$(dirname "$0")/lib.sh"
 uid=$(id -u)
 noDisplay=(-u DISPLAY SDL_VIDEODRIVER=x11)
 
-# hold FILE: flock(1) holds it until the end of the test. The holder waits
-# for the lock, so that the look below, which takes it for an instant, cannot
-# make it give up.
+# hold FILE [COMMAND...]: COMMAND FILE (flock by default) holds it until the
+# end of the test. The holder waits for the lock, so that the look below,
+# which takes it for an instant, cannot make it give up.
 hold() {
-  start_bg "holder$RANDOM" flock "$1" sleep 120
+  local file=$1
+  shift
+  [ $# -gt 0 ] || set -- flock
+  start_bg "holder$RANDOM" "$@" "$file" sleep 120
   local deadline=$((SECONDS + 20))
   while [ "$SECONDS" -le "$deadline" ]; do
-    flock --nonblock "$1" true 2>/dev/null || return 0
+    flock --nonblock "$file" true 2>/dev/null || return 0
     sleep 0.05
   done
-  fail "could not hold $1"
+  fail "could not hold $file"
 }
 
 # run NAME CODE [env...]: the probe with these variables ends with CODE.
@@ -47,6 +50,39 @@ run tmp-held 0 -u XDG_RUNTIME_DIR TMPDIR="$tmp"
 open="$WORK/open" && mkdir -m 777 "$open"
 run runtime-open 0 XDG_RUNTIME_DIR="$open" TMPDIR="$tmp"
 [ ! -e "$open/vellumba.lock" ] || fail "a lock was made in a directory open to all"
+
+# A relative runtime directory would be another place from every working
+# directory: it is ignored, and a copy started beside one finds the lock in
+# the private directory held.
+mkdir -m 700 "$WORK/beside" "$WORK/beside/run"
+cd "$WORK/beside"
+run relative-runtime 0 XDG_RUNTIME_DIR=run TMPDIR="$tmp"
+cd - >/dev/null
+[ ! -e "$WORK/beside/run/vellumba.lock" ] || fail "a lock was made in a relative runtime directory"
+
+# No other user can stop the game. Here a runtime directory they may search
+# holds a lock file they may read, as a session might leave them; another
+# user's shared lock on it must not count, so the directory is passed over.
+if [ "$uid" = 0 ]; then
+  other=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+  chmod 711 "$WORK"
+  shared="$WORK/shared" && mkdir -m 755 "$shared"
+  install -m 644 /dev/null "$shared/vellumba.lock"
+  if "${other[@]}" test -r "$shared/vellumba.lock"; then
+    tmp2="$WORK/tmp2" && mkdir "$tmp2"
+    hold "$shared/vellumba.lock" "${other[@]}" flock --shared
+    run other-user 255 XDG_RUNTIME_DIR="$shared" TMPDIR="$tmp2"
+    ! grep -q 'without the single-instance check' "$WORK/other-user.err" ||
+      fail "other-user: ran without the check instead of in the private directory"
+    [ -f "$tmp2/vellumba-$uid/vellumba.lock" ] ||
+      fail "other-user: no lock in the private directory"
+    note "other-user: another user's shared lock did not stop the game"
+  else
+    note "SKIPPED other-user: user 65534 cannot reach $WORK (TMPDIR closed to others)"
+  fi
+else
+  note "SKIPPED other-user: not root, so no other user can be made to hold the lock"
+fi
 
 # Places that are not safe: no lock at all, and said so.
 # name : how the private directory's name is taken beforehand
