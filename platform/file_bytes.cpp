@@ -13,6 +13,9 @@ namespace {
 
 std::string ErrnoText(int error) { return std::strerror(error); }
 
+// ENOTDIR: a leading component is a plain file, so the file cannot exist.
+bool MeansMissing(int error) { return error == ENOENT || error == ENOTDIR; }
+
 // Closes the descriptor on every way out of ReadWholeFile.
 struct Descriptor {
   int fd = -1;
@@ -36,8 +39,7 @@ FileReadStatus ReadWholeFile(const std::string& path, std::uint64_t maxBytes,
   if (file.fd < 0) {
     const int error = errno;
     *reason = ErrnoText(error);
-    // ENOTDIR: a leading component is a plain file, so the file cannot exist.
-    return (error == ENOENT || error == ENOTDIR) ? FileReadStatus::kMissing : FileReadStatus::kBad;
+    return MeansMissing(error) ? FileReadStatus::kMissing : FileReadStatus::kBad;
   }
   struct stat info {};
   if (::fstat(file.fd, &info) != 0) {
@@ -81,6 +83,12 @@ FileReadStatus ReadWholeFile(const std::string& path, std::uint64_t maxBytes,
     return FileReadStatus::kBad;
   }
   return FileReadStatus::kOk;
+}
+
+bool NothingAt(const std::string& path) {
+  if (path.empty()) return true;
+  struct stat info {};
+  return ::stat(path.c_str(), &info) != 0 && MeansMissing(errno);
 }
 
 }  // namespace kit

@@ -20,4 +20,7 @@ enum class FileReadStatus {
 FileReadStatus ReadWholeFile(const std::string& path, std::uint64_t maxBytes,
                              std::vector<std::uint8_t>* bytes, std::string* reason);
 
+// True when there is nothing at path, the case ReadWholeFile calls kMissing.
+bool NothingAt(const std::string& path);
+
 }  // namespace kit

@@ -8,11 +8,15 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <set>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
 #include "platform/backbuffer.h"
+#include "platform/file_bytes.h"
 #include "platform/font.h"
 #include "platform/host.h"
 #include "platform/log_format.h"
@@ -45,6 +49,7 @@ struct KitState {
   std::vector<SoundEntry> sounds;
   DefaultFont font;
   Random random;
+  std::set<std::string> missingNamed;  // the files already named as missing
 };
 
 KitState& State() {
@@ -134,6 +139,26 @@ int AddPicture(Picture picture, std::string name) {
 
 std::string FileArg(const char* fileName) { return fileName ? fileName : ""; }
 
+// A missing file is no error to the game, which draws or plays nothing in its
+// place; but started from the wrong folder it would show a black window and
+// say nothing. So each missing name gets one line, however often it is asked
+// for: the title reads its pictures from their files in every frame.
+void SayMissing(const std::string& file) {
+  KitState& s = State();
+  if (file.empty() || !s.missingNamed.insert(file).second) return;
+  std::string line = "vellumba: " + file + ": not found";
+  if (file.front() != '/') {
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::current_path(error);
+    line += " in " + (error ? std::string("the current folder") : folder.string());
+  }
+  // The first line says where the files belong; the rest only name theirs.
+  if (s.missingNamed.size() == 1) {
+    line += "; pictures are read from e/ and sounds from oto/ under the current folder";
+  }
+  std::fprintf(stderr, "%s\n", line.c_str());
+}
+
 // A file that exists but holds no picture ends the program: the game has no
 // way to go on without knowing what it meant to draw.
 DecodeResult DecodeOrDie(const std::string& file) {
@@ -141,6 +166,7 @@ DecodeResult DecodeOrDie(const std::string& file) {
   if (result.status == DecodeStatus::kBad) {
     Fatal("cannot load picture \"" + file + "\": " + result.reason);
   }
+  if (result.status == DecodeStatus::kMissing) SayMissing(file);
   return result;
 }
 
@@ -300,6 +326,7 @@ int LoadDivGraph(const char* fileName, int count, int across, int down, int widt
                     height > 0 && static_cast<std::int64_t>(across) * down >= count;
   if (sane) {
     kit::DecodeResult decoded = kit::DecodePictureFile(file);
+    if (decoded.status == kit::DecodeStatus::kMissing) kit::SayMissing(file);
     const kit::Picture& whole = decoded.picture;
     if (decoded.status == kit::DecodeStatus::kOk &&
         static_cast<std::int64_t>(across) * width <= whole.width &&
@@ -399,6 +426,9 @@ int LoadSoundFile(const char* fileName) {
       }
     }
   }
+  // Without a sound device the file is not read, but a missing one is still
+  // worth a word: it would stay silent on a machine that has one.
+  if (handle == -1 && kit::NothingAt(file)) kit::SayMissing(file);
   TraceAt(begin, "LoadSoundFile", kit::QuotedArg{file}, "->", kit::SoundArg{handle});
   return handle;
 }

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -205,6 +206,110 @@ INSTANTIATE_TEST_SUITE_P(Assets, StagePreview, testing::Range(1, 6),
                          [](const testing::TestParamInfo<int>& param) {
                            return "stage" + std::to_string(param.param);
                          });
+
+//------------------------------------------------------------------------------
+// The game's own texts where it writes them over our pictures, on the frames
+// of the headless host
+//------------------------------------------------------------------------------
+struct TextOnPicture {
+  const char* name;
+  const char* script;
+  const char* text;        // as the call that writes it stands in the log
+  int x0, y0, x1, y1;      // around the text, x1 and y1 excluded
+  bool centred;            // in the middle of the plain ground, across
+};
+
+void PrintTo(const TextOnPicture& c, std::ostream* out) { *out << c.name; }
+
+// Plays the script in this folder and gives the first frame presented after
+// the text was written.
+kit::Picture FrameAfterText(const TextOnPicture& c) {
+  const std::filesystem::path work = std::filesystem::temp_directory_path() /
+                                     ("assets-text-" + std::to_string(::getpid()) + "-" + c.name);
+  std::filesystem::remove_all(work);
+  std::filesystem::create_directories(work);
+  std::ofstream(work / "run.script") << c.script;
+  const std::string command = std::string("\"") + HEADLESS_PATH + "\" --frames \"" +
+                              (work / "frames").string() + "\" --log \"" +
+                              (work / "run.log").string() + "\" \"" +
+                              (work / "run.script").string() + "\"";
+  EXPECT_EQ(std::system(command.c_str()), 0) << command;
+  std::ifstream log(work / "run.log");
+  int frame = 0;
+  bool written = false;
+  for (std::string line; std::getline(log, line);) {
+    written = written || line.find(c.text) != std::string::npos;
+    if (line.ends_with(" FlipScreen") && (++frame, written)) break;
+  }
+  EXPECT_TRUE(written) << c.text << " never written";
+  char name[16];
+  std::snprintf(name, sizeof name, "%06d.png", frame);
+  kit::Picture picture = Decode((work / "frames" / name).string());
+  std::filesystem::remove_all(work);
+  return picture;
+}
+
+class TextOnPictureFrame : public testing::TestWithParam<TextOnPicture> {};
+
+// Nothing of the picture crosses the text: around it there is only the
+// game's white and one plain colour.
+TEST_P(TextOnPictureFrame, StandsOnPlainGround) {
+  const TextOnPicture& c = GetParam();
+  const kit::Picture frame = FrameAfterText(c);
+  ASSERT_EQ(frame.width, 640);
+  constexpr std::uint32_t kWhite = 0xffffff;
+  const std::uint32_t ground = frame.At(c.x0, c.y0);
+  ASSERT_NE(ground, kWhite);
+  int ink_left = c.x1, ink_right = -1, ink_top = c.y1, ink_bottom = -1;
+  int foreign = 0;
+  for (int y = c.y0; y < c.y1; ++y) {
+    for (int x = c.x0; x < c.x1; ++x) {
+      const std::uint32_t p = frame.At(x, y);
+      if (p == kWhite) {
+        ink_left = std::min(ink_left, x), ink_right = std::max(ink_right, x);
+        ink_top = std::min(ink_top, y), ink_bottom = std::max(ink_bottom, y);
+      } else if (p != ground && foreign++ < 5) {
+        ADD_FAILURE() << "(" << x << ", " << y << ") is neither the text nor the ground";
+      }
+    }
+  }
+  EXPECT_EQ(foreign, 0);
+  ASSERT_LE(ink_left, ink_right) << "no text";
+  // The ink keeps clear of the area's edges, so the area holds it whole.
+  EXPECT_GT(ink_left, c.x0);
+  EXPECT_LT(ink_right, c.x1 - 1);
+  EXPECT_GT(ink_top, c.y0);
+  EXPECT_LT(ink_bottom, c.y1 - 1);
+  if (c.centred) {
+    const int row = (ink_top + ink_bottom) / 2;
+    int left = 0, right = 0;
+    while (ink_left - left - 1 >= 0 && frame.At(ink_left - left - 1, row) == ground) ++left;
+    while (ink_right + right + 1 < 640 && frame.At(ink_right + right + 1, row) == ground) ++right;
+    EXPECT_LE(std::abs(left - right), 1) << "plain ground: " << left << " px left of the text, "
+                                         << right << " px right of it";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Assets, TextOnPictureFrame,
+    testing::Values(
+        // Over the match on stage 2, the ball far below.
+        TextOnPicture{"pause_prompt",
+                      "600 ENTER down\n650 ENTER up\n1000 RIGHT down\n1050 RIGHT up\n"
+                      "1400 ENTER down\n1450 ENTER up\n2500 SPACE down\n2550 SPACE up\n"
+                      "3500 ESC down\n",
+                      "\"N：続ける\"", 196, 226, 292, 290, false},
+        TextOnPicture{"stage5_note",
+                      "600 ENTER down\n650 ENTER up\n1000 RIGHT down\n1050 RIGHT up\n"
+                      "1400 RIGHT down\n1450 RIGHT up\n1800 RIGHT down\n1850 RIGHT up\n"
+                      "2200 RIGHT down\n2250 RIGHT up\n3000 ESC down\n",
+                      "ブロックにあたると", 116, 296, 460, 320, true},
+        TextOnPicture{"stage6_note",
+                      "600 ENTER down\n650 ENTER up\n1000 LEFT down\n1050 LEFT up\n"
+                      "1400 LEFT down\n1450 LEFT up\n1800 LEFT down\n1850 LEFT up\n"
+                      "3000 ESC down\n",
+                      "ブロックが動きます", 236, 296, 390, 320, false}),
+    [](const testing::TestParamInfo<TextOnPicture>& param) { return param.param.name; });
 
 //------------------------------------------------------------------------------
 // Sounds

@@ -75,11 +75,17 @@ Image MatchBack() {
   Glow(cr, 0, 0, 480, 48, kTop, 0.30, true);
   Glow(cr, 0, kH - 48, 480, 48, kBottom, 0.30, false);
 
+  // The pause prompt's two white lines (x 200 on, y 230 and 270) stand inside
+  // the centre circle, where the field is plain: no grid and no centre line
+  // runs through them.
+  for (double x = 6; x < 476; x += 26) FillRect(cr, x, 239, 16, 3, kCentreLine);
+  constexpr double kCentreRadius = 80;
+  cairo_arc(cr, 240, 240, kCentreRadius, 0, 2 * M_PI);
+  SetColour(cr, kField);
+  cairo_fill_preserve(cr);
   cairo_set_line_width(cr, 2);
   SetColour(cr, Mix(kField, kCentreLine, 0.45));
-  cairo_arc(cr, 240, 240, 52, 0, 2 * M_PI);
   cairo_stroke(cr);
-  for (double x = 6; x < 476; x += 26) FillRect(cr, x, 239, 16, 3, kCentreLine);
 
   // Walls: the left one at the field's first pixels, the right one in the
   // gap between field and panel.
@@ -213,8 +219,10 @@ void StageSelectCommon(cairo_t* cr) {
   DrawCard(cr, 161, 11, 318, 278, 10, kWallDark, kWallDark, kCardEdge, 3);
   // Under "No." and the stage number: dark, so the game's blue stands out.
   DrawCard(cr, 506, 36, 126, 226, 14, Rgb{20, 26, 60}, Rgb{14, 18, 44}, kStageNumber, 2);
-  // Under the game's white note at y 300.
-  DrawCard(cr, 104, 294, 432, 30, 10, Rgb{18, 22, 52}, Rgb{18, 22, 52}, kPanelEdge, 1);
+  // Under the game's white notes, centred on the longer one, stage 5's: in the
+  // default font it inks x 123 to 454 and y 301 to 315 (the shorter note of
+  // stages 6 to 8 inks x 243 to 382).
+  DrawCard(cr, 104, 293, 370, 31, 10, Rgb{18, 22, 52}, Rgb{18, 22, 52}, kPanelEdge, 1);
 }
 
 Image StageSelect() {
