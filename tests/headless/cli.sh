@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # vellumba-headless refuses bad options and scripts with exit code 2 and a
-# message naming the problem, and never starts the game for them.
+# short message naming the problem, and never starts the game for them; a log
+# or a frame it cannot write ends the run with exit code 2 as well. Nothing
+# makes it crash or hang.
 set -u
-bin=$1
+bin=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 cd "$dir" || exit 1
