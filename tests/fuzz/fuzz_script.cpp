@@ -78,7 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::uint64_t previous = 0;
     for (const kit::ScriptEvent& event : events) {
       if (event.timeMs < previous || event.timeMs > kit::kMaxScriptTimeMs) std::abort();
-      const bool key = event.kind == kit::EventKind::kKeyDown || event.kind == kit::EventKind::kKeyUp;
+      const bool key =
+          event.kind == kit::EventKind::kKeyDown || event.kind == kit::EventKind::kKeyUp;
       if (key != (event.scanCode != 0)) std::abort();
       previous = event.timeMs;
     }
