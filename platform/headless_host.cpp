@@ -76,9 +76,14 @@ void HeadlessHost::Wait(int ms) {
 // present moves the clock to the first blank strictly after it.
 void HeadlessHost::Present(const BackBuffer& buffer) {
   const std::uint64_t hz = static_cast<std::uint64_t>(options_.hz);
-  std::uint64_t k = nowUs_ * hz / 1000000;
-  while (k * 1000000 / hz <= nowUs_) ++k;
-  nowUs_ = k * 1000000 / hz;
+  // floor(k 1000000 / hz) and floor(us hz / 1000000) are taken as a whole
+  // part and a remainder: the plain products pass 2^64 late in a long run at a
+  // high rate (10^15 us at 100000 Hz), and the floors come out the same.
+  auto blankUs = [hz](std::uint64_t k) { return k / hz * 1000000 + k % hz * 1000000 / hz; };
+  // The blank at or before the clock.
+  std::uint64_t k = nowUs_ / 1000000 * hz + nowUs_ % 1000000 * hz / 1000000;
+  while (blankUs(k) <= nowUs_) ++k;
+  nowUs_ = blankUs(k);
   ++frames_;
   if (!options_.framesDir.empty()) {
     char name[32];
@@ -100,6 +105,8 @@ bool HeadlessHost::KeyHeld(int scanCode) {
 
 void HeadlessHost::Exit(int code) {
   if (Tracing()) Trace(std::to_string(Milliseconds()) + " exit " + std::to_string(code));
+  // A run whose log is incomplete has failed, whatever the game gave.
+  if (options_.finishTrace && !options_.finishTrace()) code = 2;
   if (options_.exit) options_.exit(code);
   EndProcess(code);
 }

@@ -25,6 +25,9 @@ struct HeadlessOptions {
   bool noSound = false;                // there is no sound device
   std::string framesDir;               // where presents are saved, if anywhere
   std::function<void(const std::string&)> trace;  // the call log, if any
+  // Called once at the end, after the log's last line: false when any of the
+  // log was lost (having said why), which makes the exit code 2.
+  std::function<bool()> finishTrace;
   std::function<void(int)> exit;       // ends the process; must not return
 };
 

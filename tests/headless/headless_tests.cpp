@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/headless_host.h"
+#include "platform/headless_options.h"
 #include "platform/kit.h"
 #include "platform/random.h"
 #include "platform/script.h"
@@ -40,6 +41,44 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BlankCase{"At60Hz", 60, {16666, 33333, 50000, 66666}},
                       BlankCase{"At120Hz", 120, {8333, 16666, 25000}},
                       BlankCase{"At144Hz", 144, {6944, 13888, 20833, 27777}}),
+    testing_support::RowName());
+
+struct FarBlankCase {
+  const char* name;
+  int hz;
+  const char* script;   // the window comes back far on
+  std::uint64_t blankUs;  // where the first present after that lands
+};
+
+class FarBlanks : public ::testing::TestWithParam<FarBlankCase> {};
+
+// Late in the longest run the clock's microseconds times the rate, and the
+// blank's number times a million, no longer fit in 64 bits.
+TEST_P(FarBlanks, APresentLandsOnTheNextBlank) {
+  kit::HeadlessOptions options;
+  options.hz = GetParam().hz;
+  options.untilMs = kit::kMaxScriptTimeMs;
+  KitSession session(GetParam().script, options);
+  session.host().WaitWhileInactive();
+  kit::BackBuffer buffer;
+  session.host().Present(buffer);
+  EXPECT_EQ(session.host().nowUs(), GetParam().blankUs);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Headless, FarBlanks,
+    ::testing::Values(
+        // 2 x 10^14 us is blank 2 x 10^13 exactly; the next is 10 us on.
+        FarBlankCase{"At100000HzOnABlank", 100000, "0 inactive\n200000000000 active\n",
+                     200000000000010},
+        FarBlankCase{"At100000HzInTheLastMillisecond", 100000,
+                     "0 inactive\n999999999999 active\n", 999999999999010},
+        // Blank 59999999999 is at 999999999983333.3 us, blank 6 x 10^10 at 10^15.
+        FarBlankCase{"At60HzBetweenBlanks", 60, "0 inactive\n999999999999 active\n",
+                     1000000000000000},
+        // 999999999 s is blank 6999999993 exactly; a seventh of a second on.
+        FarBlankCase{"At7HzAFractionOn", 7, "0 inactive\n999999999000 active\n",
+                     999999999142857}),
     testing_support::RowName());
 
 TEST(HeadlessClock, APresentOnABlankWaitsForTheNextOne) {
@@ -191,13 +230,21 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"UnknownKeyAction", "0 ESC pressed\n", 1, "unknown event"},
         BadScript{"NoEvent", "0\n", 1, "event must follow"},
         BadScript{"WordsAfterAWindowEvent", "0 close now\n", 1, "unknown event"},
-        BadScript{"HugeTime", "99999999999999999999 close\n", 1, "whole number"}),
+        BadScript{"HugeTime", "99999999999999999999 close\n", 1, "whole number"},
+        // Blanks are spaces and tabs only: other white space is part of a word.
+        BadScript{"FormFeedLine", "0 ESC down\n\f\n", 2, "time \"\\x0c\" is not"},
+        BadScript{"VerticalTabLine", "\v\n", 1, "time \"\\x0b\" is not"},
+        BadScript{"CarriageReturnInsideALine", "0 ESC\rdown\n", 1,
+                  "unknown event \"ESC\\x0ddown\""},
+        BadScript{"NumberForAnEvent", "10 0\n", 1, "unknown event \"0\""},
+        BadScript{"EveryWordAfterTheTime", "5  ESC\tsideways  now \n", 1,
+                  "unknown event \"ESC\\x09sideways  now\""}),
     testing_support::RowName());
 
 TEST(Script, ReadsEventsAndSkipsBlankAndCommentLines) {
   std::vector<kit::ScriptEvent> events;
   kit::ScriptError error;
-  ASSERT_TRUE(kit::ParseScript("# keys\n\n   \n0 ENTER down\r\n  # indented\n16\tENTER\tup\n"
+  ASSERT_TRUE(kit::ParseScript("# keys\n\n   \n \t\r\n0 ENTER down\r\n  # indented\n16\tENTER\tup\n"
                                "16 inactive\n20 active\n30 close\n",
                                &events, &error));
   ASSERT_EQ(events.size(), 5u);
@@ -218,6 +265,68 @@ TEST(Script, KeyNamesAreTheGamesScanCodes) {
   };
   for (const auto& [name, code] : table) EXPECT_EQ(kit::ScanCodeForKeyName(name), code) << name;
   EXPECT_EQ(kit::ScanCodeForKeyName("Q"), 0);
+}
+
+struct MessageCase {
+  const char* name;
+  std::string text;
+  std::size_t maxBytes;
+  const char* shown;
+};
+
+class MessageText : public ::testing::TestWithParam<MessageCase> {};
+
+TEST_P(MessageText, IsShortAndPrintable) {
+  EXPECT_EQ(kit::ForMessage(GetParam().text, GetParam().maxBytes), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Script, MessageText,
+    ::testing::Values(
+        MessageCase{"ShortTextAsItIs", "ESC sideways", 40, "ESC sideways"},
+        MessageCase{"ExactlyTheLimit", "0123456789", 10, "0123456789"},
+        MessageCase{"CutAfterTheLimit", "0123456789A", 10, "0123456789..."},
+        MessageCase{"MegabytesCutToo", std::string(20000000, 'A'), 4, "AAAA..."},
+        MessageCase{"ControlCharactersEscaped", std::string("a\0b\x1b\x7f\n", 6), 40,
+                    "a\\x00b\\x1b\\x7f\\x0a"},
+        MessageCase{"QuotesAndBackslashesEscaped", "say \"a\\b\"", 40, "say \\\"a\\\\b\\\""},
+        MessageCase{"NeverInsideAUtf8Character", "\xc3\xa9\xc3\xa9", 3, "\xc3\xa9..."},
+        MessageCase{"Utf8KeptWhole", "\xc3\xa9t\xc3\xa9", 40, "\xc3\xa9t\xc3\xa9"}),
+    testing_support::RowName());
+
+TEST(Script, AnErrorQuotesOnlyAPieceOfAHugeLine) {
+  std::vector<kit::ScriptEvent> events;
+  kit::ScriptError error;
+  ASSERT_FALSE(kit::ParseScript("0 " + std::string(1 << 20, 'K') + " down\n", &events, &error));
+  EXPECT_EQ(error.message, "unknown key \"" + std::string(kit::kMessageTextBytes, 'K') + "...\"");
+}
+
+TEST(Options, ReadsEveryOption) {
+  kit::CommandLine line;
+  std::string error;
+  ASSERT_TRUE(kit::ParseOptions({"--hz", "144", "--log", "-", "--frames", "out", "--until", "700",
+                                 "--fail-init", "--no-sound", "run.script"},
+                                &line, &error))
+      << error;
+  EXPECT_EQ(line.host.hz, 144);
+  EXPECT_EQ(line.logPath, "-");
+  EXPECT_EQ(line.host.framesDir, "out");
+  EXPECT_EQ(line.host.untilMs, 700u);
+  EXPECT_TRUE(line.host.failInit);
+  EXPECT_TRUE(line.host.noSound);
+  EXPECT_EQ(line.scriptPath, "run.script");
+}
+
+TEST(Options, DefaultsWithTheScriptAlone) {
+  kit::CommandLine line;
+  std::string error;
+  ASSERT_TRUE(kit::ParseOptions({"run.script"}, &line, &error)) << error;
+  EXPECT_EQ(line.host.hz, 60);
+  EXPECT_EQ(line.host.untilMs, 600000u);
+  EXPECT_TRUE(line.logPath.empty());
+  EXPECT_TRUE(line.host.framesDir.empty());
+  EXPECT_FALSE(line.host.failInit);
+  EXPECT_FALSE(line.host.noSound);
 }
 
 // The generator's well-known first outputs for the default seed and its
