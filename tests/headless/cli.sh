@@ -26,6 +26,9 @@ expect_refusal() {  # words-in-message, then the arguments
     err=$(run "$@" 2>&1 >"${STDOUT:-/dev/null}")
   fi
   rc=$?
+  # Runs that start the game here, where there are no pictures or sounds, also
+  # name each missing file once; those lines are not the refusal.
+  err=$(grep -v -E '^vellumba: [^ ]+: not found in ' <<<"$err")
   # A message quotes only short pieces of what it names, whatever their length.
   if [ "$rc" -ne 2 ] || ! grep -qF -- "$words" <<<"$err" || [ ${#err} -gt 512 ]; then
     echo "FAIL: vellumba-headless $(head -c 200 <<<"$*") gave $rc: $(head -c 600 <<<"$err") (wanted 2 and \"$words\")"
