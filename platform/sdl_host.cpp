@@ -34,6 +34,14 @@ constexpr auto kBlockedPresent = 2ms;
 // How long an inactive window or a wait sleeps between looks at the events.
 constexpr auto kLookInterval = 1ms;
 constexpr int kFallbackRefreshHz = 60;
+// A frame of any screen pumps the messages at most this often between two
+// presents (a match pass pumps twice after its present); more pumps with
+// nothing presented or waited for between them are the game polling the keys.
+constexpr int kPumpsPerFrame = 2;
+// The longest a polling pump waits for the next event: under a frame, so
+// that even an event that failed to wake it would go unnoticed. Waking a
+// thousand times a second would cost a few per cent of a core by itself.
+constexpr int kPollWaitMs = 10;
 constexpr int kMixerChunkFrames = 1024;
 
 struct KeyPosition {
@@ -92,6 +100,9 @@ struct SdlHost::State {
   std::atomic<bool> closeRequested{false};
   std::atomic<bool> focusLost{false};
   std::atomic<bool> minimised{false};
+
+  // Pumps since the last present or wait, counted up to kPumpsPerFrame.
+  int quietPumps = 0;
 
   // The timeline of vertical blanks that presents are paced on.
   int refreshHz = kFallbackRefreshHz;
@@ -196,6 +207,7 @@ struct SdlHost::State {
     closeRequested = false;
     focusLost = false;
     minimised = false;
+    quietPumps = 0;
   }
 };
 
@@ -307,9 +319,19 @@ static void HandleMessages(SdlHost& host, const std::atomic<bool>& closeRequeste
 }
 
 void SdlHost::PumpMessages() {
-  if (!s_->open) return;
+  State& s = *s_;
+  if (!s.open) return;
   WaitWhileInactive();
-  HandleMessages(*this, s_->closeRequested);
+  // The pause prompt and the match-over wait pump and read keys in a loop.
+  // Waiting here for the next event makes that loop cost next to nothing; a
+  // key or any other message ends the wait at once. A frame never pumps
+  // often enough between its presents to wait here.
+  if (s.quietPumps < kPumpsPerFrame) {
+    ++s.quietPumps;
+  } else {
+    SDL_WaitEventTimeout(nullptr, kPollWaitMs);
+  }
+  HandleMessages(*this, s.closeRequested);
 }
 
 void SdlHost::WaitWhileInactive() {
@@ -323,6 +345,7 @@ void SdlHost::WaitWhileInactive() {
 
 void SdlHost::Wait(int ms) {
   State& s = *s_;
+  s.quietPumps = 0;
   const std::int64_t end = MillisecondCount() + std::max(ms, 0);
   const Clock::time_point endTime{std::chrono::milliseconds(end)};
   for (;;) {
@@ -336,6 +359,7 @@ void SdlHost::Wait(int ms) {
 void SdlHost::Present(const BackBuffer& buffer) {
   State& s = *s_;
   if (!s.open) return;
+  s.quietPumps = 0;
   const Clock::time_point begin = Clock::now();
   s.Show(buffer);
   const Clock::time_point end = Clock::now();

@@ -126,6 +126,11 @@ same_picture end 70000
 xdotool keyup Right
 xdotool keyup c
 sleep 0.3
+# The match-over wait polls for ENTER: little CPU.
+cpu_share "$pid" 3
+note "the match-over wait: $CPU_SHARE % of a core"
+awk -v share="$CPU_SHARE" 'BEGIN { exit !(share <= 20) }' ||
+  fail "the match-over wait used $CPU_SHARE % of a core"
 tap Return
 sleep 0.3
 shot settings_again

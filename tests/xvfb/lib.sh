@@ -171,4 +171,18 @@ root_window() { xwininfo -root | awk '/Window id:/ { print $4 }'; }
 # close_window WINDOW: the close box, as a window manager sends it.
 close_window() { "$VELLUMBA_SEND_CLOSE" "$1" || fail "could not ask window $1 to close"; }
 
+# screenshot WINDOW FILE: the window's picture as it is on the screen.
+screenshot() { import -window "$1" "$2" 2>/dev/null || fail "no screenshot of window $1"; }
+
+# cpu_share PID SECONDS: the share of one core the process used over that
+# time, in percent, in CPU_SHARE (CPU time, so a busy machine lowers it at most).
+cpu_share() {
+  local pid=$1 seconds=$2 ticks0 ticks1 wall0 wall1
+  ticks0=$(awk '{ print $14 + $15 }' "/proc/$pid/stat") wall0=$EPOCHREALTIME
+  sleep "$seconds"
+  ticks1=$(awk '{ print $14 + $15 }' "/proc/$pid/stat") wall1=$EPOCHREALTIME
+  CPU_SHARE=$(awk -v t="$((ticks1 - ticks0))" -v hz="$(getconf CLK_TCK)" -v w0="$wall0" \
+    -v w1="$wall1" 'BEGIN { printf "%.1f", 100 * t / hz / (w1 - w0) }')
+}
+
 : "${VELLUMBA_APP:?VELLUMBA_APP names the program under test}"
