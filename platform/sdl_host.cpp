@@ -100,6 +100,8 @@ struct SdlHost::State {
   std::atomic<bool> closeRequested{false};
   std::atomic<bool> focusLost{false};
   std::atomic<bool> minimised{false};
+  // The window was uncovered, shown or restored and has lost its picture.
+  std::atomic<bool> exposed{false};
 
   // Pumps since the last present or wait, counted up to kPumpsPerFrame.
   int quietPumps = 0;
@@ -121,6 +123,13 @@ struct SdlHost::State {
   void Show(const BackBuffer& buffer) {
     SDL_UpdateTexture(texture, nullptr, buffer.pixels.data(),
                       kScreenWidth * static_cast<int>(sizeof(std::uint32_t)));
+    ShowAgain();
+  }
+
+  // The texture keeps the frame presented last; the back buffer may already
+  // hold the next one's drawing, which must not show before its present.
+  void ShowAgain() {
+    exposed = false;
     SDL_RenderClear(renderer);
     SDL_RenderCopy(renderer, texture, nullptr, nullptr);
     SDL_RenderPresent(renderer);
@@ -147,6 +156,7 @@ struct SdlHost::State {
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
           s.minimised = false;
+          s.exposed = true;
           break;
         case SDL_WINDOWEVENT_SHOWN: {
           SDL_Window* window = SDL_GetWindowFromID(event->window.windowID);
@@ -154,8 +164,12 @@ struct SdlHost::State {
             s.focusLost = false;
             s.minimised = false;
           }
+          s.exposed = true;
           break;
         }
+        case SDL_WINDOWEVENT_EXPOSED:
+          s.exposed = true;
+          break;
         default:
           break;
       }
@@ -207,6 +221,7 @@ struct SdlHost::State {
     closeRequested = false;
     focusLost = false;
     minimised = false;
+    exposed = false;
     quietPumps = 0;
   }
 };
@@ -310,12 +325,16 @@ void SdlHost::Close() {
   if (s_->open) s_->Shutdown();
 }
 
-// Drains the queue (the watch has seen every event already) and acts on a close.
-static void HandleMessages(SdlHost& host, const std::atomic<bool>& closeRequested) {
+// Drains the queue (the watch has seen every event already), acts on a
+// close and puts the picture back on a window that lost it. Runs on the
+// thread that pumps, where the renderer lives.
+void SdlHost::HandleMessages() {
+  State& s = *s_;
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) {
   }
-  if (closeRequested) host.Exit(255);
+  if (s.closeRequested) Exit(255);
+  if (s.exposed) s.ShowAgain();
 }
 
 void SdlHost::PumpMessages() {
@@ -331,14 +350,14 @@ void SdlHost::PumpMessages() {
   } else {
     SDL_WaitEventTimeout(nullptr, kPollWaitMs);
   }
-  HandleMessages(*this, s.closeRequested);
+  HandleMessages();
 }
 
 void SdlHost::WaitWhileInactive() {
   State& s = *s_;
   if (!s.open) return;
   while (!s.Active()) {
-    HandleMessages(*this, s.closeRequested);
+    HandleMessages();
     if (!s.Active()) std::this_thread::sleep_for(kLookInterval);
   }
 }
@@ -349,7 +368,7 @@ void SdlHost::Wait(int ms) {
   const std::int64_t end = MillisecondCount() + std::max(ms, 0);
   const Clock::time_point endTime{std::chrono::milliseconds(end)};
   for (;;) {
-    if (s.open) HandleMessages(*this, s.closeRequested);
+    if (s.open) HandleMessages();
     if (MillisecondCount() >= end) break;
     std::this_thread::sleep_until(std::min(Clock::now() + kLookInterval, endTime));
   }

@@ -185,4 +185,24 @@ cpu_share() {
     -v w1="$wall1" 'BEGIN { printf "%.1f", 100 * t / hz / (w1 - w0) }')
 }
 
+# remap WINDOW BEFORE SECONDS: unmaps the window and maps it again, as
+# minimising and restoring do, gives it the focus back, and waits until its
+# picture equals the file BEFORE again.
+remap() {
+  local window=$1 before=$2 seconds=$3 differing
+  xdotool windowunmap --sync "$window"
+  xdotool windowmap --sync "$window"
+  focus "$window"
+  local deadline=$((SECONDS + seconds))
+  while :; do
+    screenshot "$window" "$WORK/remapped.png"
+    differing=$(compare -metric AE "$before" "$WORK/remapped.png" null: 2>&1 || true)
+    [ "$differing" = 0 ] && return 0
+    [ "$SECONDS" -le "$deadline" ] || break
+    sleep 0.05
+  done
+  cp "$WORK/remapped.png" "${before%.png}.remapped.png"
+  fail "mapped again, the window shows $differing pixels other than before ($before)"
+}
+
 : "${VELLUMBA_APP:?VELLUMBA_APP names the program under test}"

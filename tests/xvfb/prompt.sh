@@ -1,6 +1,7 @@
 # The real game at its pause prompt, reached as a player does (ENTER on the
 # title, ENTER on the stage select, SPACE in the match): waiting for Y or N
-# costs little CPU, and N then resumes the match. Run in the build folder,
+# costs little CPU, the prompt is still there after the window was unmapped
+# and mapped again, and N then resumes the match. Run in the build folder,
 # where the game finds its pictures and sounds.
 source "$(dirname "$0")/lib.sh"
 [ -d e ] && [ -d oto ] || fail "no e/ and oto/ in $PWD: run from the build folder"
@@ -53,6 +54,9 @@ cpu_share "$game" 3
 note "waiting at the prompt: $CPU_SHARE % of a core"
 awk -v share="$CPU_SHARE" 'BEGIN { exit !(share <= 20) }' ||
   fail "waiting at the prompt used $CPU_SHARE % of a core"
+
+remap "$WINDOW" "$WORK/prompt.png" 5
+note "mapped again, the window shows the prompt"
 
 press n
 until_picture resumed 5 differs_from "$WORK/prompt.png"
