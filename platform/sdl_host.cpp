@@ -34,10 +34,12 @@ constexpr auto kBlockedPresent = 2ms;
 // How long an inactive window or a wait sleeps between looks at the events.
 constexpr auto kLookInterval = 1ms;
 constexpr int kFallbackRefreshHz = 60;
-// A frame of any screen pumps the messages at most this often between two
-// presents (a match pass pumps twice after its present); more pumps with
-// nothing presented or waited for between them are the game polling the keys.
-constexpr int kPumpsPerFrame = 2;
+// No screen pumps the messages more often than this between two presents or
+// waits: a match pass pumps twice after its present, the way from a match
+// frame to the title or from a custom match's end to the settings screen
+// three times. More pumps with nothing presented or waited for between them
+// are the game polling the keys (the pause prompt, the match-over wait).
+constexpr int kPumpsPerFrame = 3;
 // The longest a polling pump waits for the next event: under a frame, so
 // that even an event that failed to wake it would go unnoticed. Waking a
 // thousand times a second would cost a few per cent of a core by itself.
