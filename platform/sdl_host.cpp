@@ -34,6 +34,16 @@ constexpr auto kBlockedPresent = 2ms;
 // How long an inactive window or a wait sleeps between looks at the events.
 constexpr auto kLookInterval = 1ms;
 constexpr int kFallbackRefreshHz = 60;
+// No screen pumps the messages more often than this between two presents or
+// waits: a match pass pumps twice after its present, the way from a match
+// frame to the title or from a custom match's end to the settings screen
+// three times. More pumps with nothing presented or waited for between them
+// are the game polling the keys (the pause prompt, the match-over wait).
+constexpr int kPumpsPerFrame = 3;
+// The longest a polling pump waits for the next event: under a frame, so
+// that even an event that failed to wake it would go unnoticed. Waking a
+// thousand times a second would cost a few per cent of a core by itself.
+constexpr int kPollWaitMs = 10;
 constexpr int kMixerChunkFrames = 1024;
 
 struct KeyPosition {
@@ -92,6 +102,11 @@ struct SdlHost::State {
   std::atomic<bool> closeRequested{false};
   std::atomic<bool> focusLost{false};
   std::atomic<bool> minimised{false};
+  // The window was uncovered, shown or restored and has lost its picture.
+  std::atomic<bool> exposed{false};
+
+  // Pumps since the last present or wait, counted up to kPumpsPerFrame.
+  int quietPumps = 0;
 
   // The timeline of vertical blanks that presents are paced on.
   int refreshHz = kFallbackRefreshHz;
@@ -110,6 +125,13 @@ struct SdlHost::State {
   void Show(const BackBuffer& buffer) {
     SDL_UpdateTexture(texture, nullptr, buffer.pixels.data(),
                       kScreenWidth * static_cast<int>(sizeof(std::uint32_t)));
+    ShowAgain();
+  }
+
+  // The texture keeps the frame presented last; the back buffer may already
+  // hold the next one's drawing, which must not show before its present.
+  void ShowAgain() {
+    exposed = false;
     SDL_RenderClear(renderer);
     SDL_RenderCopy(renderer, texture, nullptr, nullptr);
     SDL_RenderPresent(renderer);
@@ -136,6 +158,7 @@ struct SdlHost::State {
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
           s.minimised = false;
+          s.exposed = true;
           break;
         case SDL_WINDOWEVENT_SHOWN: {
           SDL_Window* window = SDL_GetWindowFromID(event->window.windowID);
@@ -143,8 +166,12 @@ struct SdlHost::State {
             s.focusLost = false;
             s.minimised = false;
           }
+          s.exposed = true;
           break;
         }
+        case SDL_WINDOWEVENT_EXPOSED:
+          s.exposed = true;
+          break;
         default:
           break;
       }
@@ -196,6 +223,8 @@ struct SdlHost::State {
     closeRequested = false;
     focusLost = false;
     minimised = false;
+    exposed = false;
+    quietPumps = 0;
   }
 };
 
@@ -298,35 +327,50 @@ void SdlHost::Close() {
   if (s_->open) s_->Shutdown();
 }
 
-// Drains the queue (the watch has seen every event already) and acts on a close.
-static void HandleMessages(SdlHost& host, const std::atomic<bool>& closeRequested) {
+// Drains the queue (the watch has seen every event already), acts on a
+// close and puts the picture back on a window that lost it. Runs on the
+// thread that pumps, where the renderer lives.
+void SdlHost::HandleMessages() {
+  State& s = *s_;
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) {
   }
-  if (closeRequested) host.Exit(255);
+  if (s.closeRequested) Exit(255);
+  if (s.exposed) s.ShowAgain();
 }
 
 void SdlHost::PumpMessages() {
-  if (!s_->open) return;
+  State& s = *s_;
+  if (!s.open) return;
   WaitWhileInactive();
-  HandleMessages(*this, s_->closeRequested);
+  // The pause prompt and the match-over wait pump and read keys in a loop.
+  // Waiting here for the next event makes that loop cost next to nothing; a
+  // key or any other message ends the wait at once. A frame never pumps
+  // often enough between its presents to wait here.
+  if (s.quietPumps < kPumpsPerFrame) {
+    ++s.quietPumps;
+  } else {
+    SDL_WaitEventTimeout(nullptr, kPollWaitMs);
+  }
+  HandleMessages();
 }
 
 void SdlHost::WaitWhileInactive() {
   State& s = *s_;
   if (!s.open) return;
   while (!s.Active()) {
-    HandleMessages(*this, s.closeRequested);
+    HandleMessages();
     if (!s.Active()) std::this_thread::sleep_for(kLookInterval);
   }
 }
 
 void SdlHost::Wait(int ms) {
   State& s = *s_;
+  s.quietPumps = 0;
   const std::int64_t end = MillisecondCount() + std::max(ms, 0);
   const Clock::time_point endTime{std::chrono::milliseconds(end)};
   for (;;) {
-    if (s.open) HandleMessages(*this, s.closeRequested);
+    if (s.open) HandleMessages();
     if (MillisecondCount() >= end) break;
     std::this_thread::sleep_until(std::min(Clock::now() + kLookInterval, endTime));
   }
@@ -336,6 +380,7 @@ void SdlHost::Wait(int ms) {
 void SdlHost::Present(const BackBuffer& buffer) {
   State& s = *s_;
   if (!s.open) return;
+  s.quietPumps = 0;
   const Clock::time_point begin = Clock::now();
   s.Show(buffer);
   const Clock::time_point end = Clock::now();

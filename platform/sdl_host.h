@@ -37,6 +37,7 @@ class SdlHost : public Host {
 
  private:
   struct State;
+  void HandleMessages();
   std::unique_ptr<State> s_;
 };
 

@@ -171,4 +171,38 @@ root_window() { xwininfo -root | awk '/Window id:/ { print $4 }'; }
 # close_window WINDOW: the close box, as a window manager sends it.
 close_window() { "$VELLUMBA_SEND_CLOSE" "$1" || fail "could not ask window $1 to close"; }
 
+# screenshot WINDOW FILE: the window's picture as it is on the screen.
+screenshot() { import -window "$1" "$2" 2>/dev/null || fail "no screenshot of window $1"; }
+
+# cpu_share PID SECONDS: the share of one core the process used over that
+# time, in percent, in CPU_SHARE (CPU time, so a busy machine lowers it at most).
+cpu_share() {
+  local pid=$1 seconds=$2 ticks0 ticks1 wall0 wall1
+  ticks0=$(awk '{ print $14 + $15 }' "/proc/$pid/stat") wall0=$EPOCHREALTIME
+  sleep "$seconds"
+  ticks1=$(awk '{ print $14 + $15 }' "/proc/$pid/stat") wall1=$EPOCHREALTIME
+  CPU_SHARE=$(awk -v t="$((ticks1 - ticks0))" -v hz="$(getconf CLK_TCK)" -v w0="$wall0" \
+    -v w1="$wall1" 'BEGIN { printf "%.1f", 100 * t / hz / (w1 - w0) }')
+}
+
+# remap WINDOW BEFORE SECONDS: unmaps the window and maps it again, as
+# minimising and restoring do, gives it the focus back, and waits until its
+# picture equals the file BEFORE again.
+remap() {
+  local window=$1 before=$2 seconds=$3 differing
+  xdotool windowunmap --sync "$window"
+  xdotool windowmap --sync "$window"
+  focus "$window"
+  local deadline=$((SECONDS + seconds))
+  while :; do
+    screenshot "$window" "$WORK/remapped.png"
+    differing=$(compare -metric AE "$before" "$WORK/remapped.png" null: 2>&1 || true)
+    [ "$differing" = 0 ] && return 0
+    [ "$SECONDS" -le "$deadline" ] || break
+    sleep 0.05
+  done
+  cp "$WORK/remapped.png" "${before%.png}.remapped.png"
+  fail "mapped again, the window shows $differing pixels other than before ($before)"
+}
+
 : "${VELLUMBA_APP:?VELLUMBA_APP names the program under test}"

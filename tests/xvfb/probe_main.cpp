@@ -10,6 +10,7 @@
 //   frames N       every 30 presents of the main loop
 // ESC held ends it with 0. VELLUMBA_PROBE_MODE changes what the main loop is:
 //   wait   sits in WaitMilliseconds(60000) instead
+//   hold   the same, with new drawing in the back buffer (prints "holding")
 //   keys   reads keys without handling messages until ENTER is held
 //   sound  plays two sounds through the host's device (see PlaySounds), then ends
 // The kit can only draw pictures and text, and the decoders and the font are
@@ -134,6 +135,14 @@ int WinMain(void*, void*, char*, int) {
 
   const std::string mode = Mode();
   if (mode == "sound") return PlaySounds();
+  if (mode == "hold") {
+    // As a goal holds its picture: the next frame's drawing has begun in the
+    // back buffer, and the window must keep showing the frame presented last.
+    DrawStringDefaultFont(200, 230, "drawn after the present", PackColor(255, 255, 255), 0);
+    Say("holding");
+    WaitMilliseconds(60000);
+    return 3;
+  }
   if (mode == "wait") {
     Say("ready");
     WaitMilliseconds(60000);
