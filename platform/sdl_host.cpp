@@ -418,7 +418,11 @@ bool SdlHost::KeyHeld(int scanCode) {
   SDL_PumpEvents();
   int count = 0;
   const Uint8* state = SDL_GetKeyboardState(&count);
-  return key < count && state[key] != 0;
+  const bool held = key < count && state[key] != 0;
+  // A key the game finds held is acted on next (N at the pause prompt resumes
+  // the match): the pumps that follow lead to a frame and must not wait.
+  if (held) s_->quietPumps = 0;
+  return held;
 }
 
 std::uint32_t SdlHost::Milliseconds() { return static_cast<std::uint32_t>(MillisecondCount()); }
