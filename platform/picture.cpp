@@ -509,4 +509,21 @@ Picture CropPicture(const Picture& source, int x, int y, int width, int height) 
   return piece;
 }
 
+std::vector<Picture> CutPicture(const Picture& whole, int count, int across, int down, int width,
+                                int height) {
+  std::vector<Picture> pieces;
+  // In 64 bits: the products of ints may pass INT_MAX.
+  const bool fits = count > 0 && across > 0 && down > 0 && width > 0 && height > 0 &&
+                    std::int64_t{across} * down >= count &&
+                    std::int64_t{across} * width <= whole.width &&
+                    std::int64_t{down} * height <= whole.height;
+  if (!fits) return pieces;
+  pieces.reserve(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    pieces.push_back(
+        CropPicture(whole, (i % across) * width, (i / across) * height, width, height));
+  }
+  return pieces;
+}
+
 }  // namespace kit
