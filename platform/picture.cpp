@@ -256,6 +256,12 @@ DecodeResult DecodePng(const std::uint8_t* data, std::size_t size) {
     return Bad("out of memory");
   }
   png_set_read_fn(png, &job, PngRead);
+#ifdef VELLUMBA_FUZZ_PNG_WITHOUT_CHECKSUMS
+  // The fuzz target's build only: a changed header would stop at its
+  // checksum, and no size or pixel format but the seeds' would ever be tried.
+  png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
+  png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
 
   DecodeResult result;
   png_uint_32 width = 0;

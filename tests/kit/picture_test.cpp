@@ -373,6 +373,13 @@ INSTANTIATE_TEST_SUITE_P(
                   return WithByteFlipped(png, FindTag(png, {'I', 'D', 'A', 'T'}) + 10);
                 },
                 "PNG"},
+        // Only the fuzz target's build lets a wrong checksum pass.
+        BadCase{"png_header_checksum_wrong",
+                [] {
+                  Bytes png = kittest::PngBytes(SamplePng(PNG_COLOR_TYPE_RGB, 8));
+                  return WithByteFlipped(png, FindTag(png, {'I', 'H', 'D', 'R'}) + 4 + 13);
+                },
+                "CRC"},
         BadCase{"png_claiming_100000_square", [] { return PngClaiming(100000, 100000); },
                 "too large"},
         BadCase{"png_zero_width", [] { return PngClaiming(0, 10); }, ""},
