@@ -322,22 +322,17 @@ int LoadDivGraph(const char* fileName, int count, int across, int down, int widt
   const std::string file = kit::FileArg(fileName);
   kit::TheHost().WaitWhileInactive();
   int result = -1;
-  const bool sane = handles != nullptr && count > 0 && across > 0 && down > 0 && width > 0 &&
-                    height > 0 && static_cast<std::int64_t>(across) * down >= count;
-  if (sane) {
-    kit::DecodeResult decoded = kit::DecodePictureFile(file);
-    if (decoded.status == kit::DecodeStatus::kMissing) kit::SayMissing(file);
-    const kit::Picture& whole = decoded.picture;
-    if (decoded.status == kit::DecodeStatus::kOk &&
-        static_cast<std::int64_t>(across) * width <= whole.width &&
-        static_cast<std::int64_t>(down) * height <= whole.height) {
-      for (int i = 0; i < count; ++i) {
-        kit::Picture piece =
-            kit::CropPicture(whole, (i % across) * width, (i / across) * height, width, height);
-        handles[i] = kit::AddPicture(std::move(piece), file + "#" + kit::Num(i));
-      }
-      result = 0;
+  const kit::DecodeResult decoded =
+      handles != nullptr ? kit::DecodePictureFile(file) : kit::DecodeResult{};
+  if (decoded.status == kit::DecodeStatus::kMissing) kit::SayMissing(file);
+  if (decoded.status == kit::DecodeStatus::kOk) {
+    std::vector<kit::Picture> pieces =
+        kit::CutPicture(decoded.picture, count, across, down, width, height);
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+      const std::string name = file + "#" + kit::Num(static_cast<int>(i));
+      handles[i] = kit::AddPicture(std::move(pieces[i]), name);
     }
+    if (!pieces.empty()) result = 0;
   }
   TraceAt(begin, "LoadDivGraph", kit::QuotedArg{file}, count, across, down, width, height, "->",
           result);

@@ -256,6 +256,12 @@ DecodeResult DecodePng(const std::uint8_t* data, std::size_t size) {
     return Bad("out of memory");
   }
   png_set_read_fn(png, &job, PngRead);
+#ifdef VELLUMBA_FUZZ_PNG_WITHOUT_CHECKSUMS
+  // The fuzz target's build only: a changed header would stop at its
+  // checksum, and no size or pixel format but the seeds' would ever be tried.
+  png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
+  png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
 
   DecodeResult result;
   png_uint_32 width = 0;
@@ -507,6 +513,23 @@ Picture CropPicture(const Picture& source, int x, int y, int width, int height) 
     std::copy(from + x0, from + x1, to + (x0 - x));
   }
   return piece;
+}
+
+std::vector<Picture> CutPicture(const Picture& whole, int count, int across, int down, int width,
+                                int height) {
+  std::vector<Picture> pieces;
+  // In 64 bits: the products of ints may pass INT_MAX.
+  const bool fits = count > 0 && across > 0 && down > 0 && width > 0 && height > 0 &&
+                    std::int64_t{across} * down >= count &&
+                    std::int64_t{across} * width <= whole.width &&
+                    std::int64_t{down} * height <= whole.height;
+  if (!fits) return pieces;
+  pieces.reserve(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    pieces.push_back(
+        CropPicture(whole, (i % across) * width, (i / across) * height, width, height));
+  }
+  return pieces;
 }
 
 }  // namespace kit

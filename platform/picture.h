@@ -42,4 +42,11 @@ constexpr std::uint64_t kMaxPicturePixels = 64ull * 1024 * 1024;
 // A piece of a picture: columns x..x+width-1, rows y..y+height-1.
 Picture CropPicture(const Picture& source, int x, int y, int width, int height);
 
+// count pieces of width x height, taken left to right along each row of
+// across pieces, the down rows from the top. None at all when a number is
+// below 1, when across x down pieces are fewer than count, or when
+// across x width by down x height is larger than the picture.
+std::vector<Picture> CutPicture(const Picture& whole, int count, int across, int down, int width,
+                                int height);
+
 }  // namespace kit

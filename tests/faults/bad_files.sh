@@ -88,6 +88,36 @@ for sound in "$build"/oto/*; do
 done
 echo "sounds: checked $(ls "$build"/oto | wc -l) files, three ways each"
 
+le() {  # le VALUE COUNT: VALUE as COUNT little-endian bytes
+  local i
+  for ((i = 0; i < $2; i++)); do printf "\\x$(printf %02x $(($1 >> 8 * i & 255)))"; done
+}
+wave() {  # wave FILE RATE CHANNELS BITS DATA_BYTES: PCM, every sample silent
+  local align=$(($3 * $4 / 8))
+  {
+    printf RIFF && le $((36 + $5)) 4 && printf 'WAVEfmt ' && le 16 4 && le 1 2 && le "$3" 2
+    le "$2" 4 && le $(($2 * align)) 4 && le "$align" 2 && le "$4" 2 && printf data && le "$5" 4
+    head -c "$5" /dev/zero | tr '\0' '\200'
+  } >"$1"
+}
+# Well-formed files that ask too much: 8-bit mono at 1 Hz, 3 KB and 12 KB,
+# once made the converter reserve 2 and 8 GB and crash; they are not heard.
+# A file without samples loads and plays nothing. The game runs on.
+while read -r rate channels bits bytes size result; do
+  fresh
+  wave "$work/game/oto/sentaku.wav" "$rate" "$channels" "$bits" "$bytes"
+  [ "$(wc -c <"$work/game/oto/sentaku.wav")" -eq "$size" ] || fail "made a file of the wrong size"
+  run
+  if [ "$rc" -ne 0 ] || ! grep -q "LoadSoundFile \"oto/sentaku.wav\" -> $result\$" "$work/run.log"; then
+    fail "oto/sentaku.wav at $rate Hz, $bytes bytes of samples: exit $rc, $err"
+  fi
+done <<'CASES'
+1 1 8 3100 3144 -1
+1 1 8 12244 12288 -1
+44100 2 16 0 44 oto/sentaku.wav
+CASES
+echo "sounds: three well-formed files beyond the limits or empty"
+
 # e/ and oto/ as plain files: nothing can be read below them.
 rm -rf "$work/game" && mkdir -p "$work/game" && : >"$work/game/e" && : >"$work/game/oto"
 run

@@ -42,6 +42,10 @@ options_of() {
     # The largest picture we accept (64 Mi pixels) stays well under both,
     # even with the sanitizers.
     picture) echo "-timeout=20 -rss_limit_mb=2560 -max_len=16384" ;;
+    # A sound file of that many bytes converts in some 25 MB at most; the
+    # limit (which is also the largest single allocation) stops any input
+    # that makes the converter reserve hundreds.
+    sound) echo "-timeout=20 -rss_limit_mb=512 -max_len=16384" ;;
     # A command line and a script: a few kilobytes hold every kind of line.
     script) echo "-timeout=10 -rss_limit_mb=2048 -max_len=4096" ;;
     *) echo "-timeout=20 -rss_limit_mb=2048" ;;

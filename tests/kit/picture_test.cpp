@@ -9,10 +9,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <map>
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/picture.h"
@@ -371,6 +373,13 @@ INSTANTIATE_TEST_SUITE_P(
                   return WithByteFlipped(png, FindTag(png, {'I', 'D', 'A', 'T'}) + 10);
                 },
                 "PNG"},
+        // Only the fuzz target's build lets a wrong checksum pass.
+        BadCase{"png_header_checksum_wrong",
+                [] {
+                  Bytes png = kittest::PngBytes(SamplePng(PNG_COLOR_TYPE_RGB, 8));
+                  return WithByteFlipped(png, FindTag(png, {'I', 'H', 'D', 'R'}) + 4 + 13);
+                },
+                "CRC"},
         BadCase{"png_claiming_100000_square", [] { return PngClaiming(100000, 100000); },
                 "too large"},
         BadCase{"png_zero_width", [] { return PngClaiming(0, 10); }, ""},
@@ -429,5 +438,64 @@ TEST(DecodePicture, PipeIsBadWithoutWaitingForAWriter) {
   EXPECT_EQ(result.status, DecodeStatus::kBad);
   EXPECT_FALSE(result.reason.empty());
 }
+
+// Cutting a picture into pieces, as the digit strip is cut: the layout and the
+// top-left corner in the picture of each piece, in order.
+struct CutCase {
+  std::string name;
+  int pictureWidth, pictureHeight;
+  int count, across, down, width, height;
+  std::vector<std::pair<int, int>> corners;  // none: the layout is refused
+};
+
+void PrintTo(const CutCase& c, std::ostream* out) { *out << c.name; }
+
+class CutsPicture : public testing::TestWithParam<CutCase> {};
+
+TEST_P(CutsPicture, IntoItsPiecesInOrder) {
+  const CutCase& c = GetParam();
+  const Picture whole = kittest::MakePicture(c.pictureWidth, c.pictureHeight, [](int x, int y) {
+    return static_cast<std::uint32_t>(x) << 8 | static_cast<std::uint32_t>(y);
+  });
+  const std::vector<Picture> pieces =
+      kit::CutPicture(whole, c.count, c.across, c.down, c.width, c.height);
+  ASSERT_EQ(pieces.size(), c.corners.size());
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    const Picture& piece = pieces[i];
+    ASSERT_EQ(piece.width, c.width) << i;
+    ASSERT_EQ(piece.height, c.height) << i;
+    ASSERT_EQ(piece.pixels.size(), static_cast<std::size_t>(c.width * c.height)) << i;
+    const auto [left, top] = c.corners[i];
+    for (int y = 0; y < c.height; ++y) {
+      for (int x = 0; x < c.width; ++x) {
+        ASSERT_EQ(piece.At(x, y), whole.At(left + x, top + y)) << i << ": " << x << "," << y;
+      }
+    }
+  }
+}
+
+constexpr int kIntMax = std::numeric_limits<int>::max();
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, CutsPicture,
+    testing::Values(
+        CutCase{"one_row", 8, 3, 4, 4, 1, 2, 3, {{0, 0}, {2, 0}, {4, 0}, {6, 0}}},
+        CutCase{"rows_from_the_top", 6, 6, 5, 3, 2, 2, 3, {{0, 0}, {2, 0}, {4, 0}, {0, 3}, {2, 3}}},
+        CutCase{"the_whole_picture", 5, 4, 1, 1, 1, 5, 4, {{0, 0}}},
+        CutCase{"in_a_larger_picture", 7, 5, 3, 2, 2, 3, 2, {{0, 0}, {3, 0}, {0, 2}}},
+        CutCase{"no_pieces", 8, 8, 0, 2, 2, 2, 2, {}},
+        CutCase{"negative_count", 8, 8, -1, 2, 2, 2, 2, {}},
+        CutCase{"no_columns", 8, 8, 1, 0, 2, 2, 2, {}},
+        CutCase{"no_rows", 8, 8, 1, 2, 0, 2, 2, {}},
+        CutCase{"no_width", 8, 8, 1, 2, 2, 0, 2, {}},
+        CutCase{"negative_height", 8, 8, 1, 2, 2, 2, -2, {}},
+        CutCase{"more_pieces_than_places", 8, 8, 5, 2, 2, 2, 2, {}},
+        CutCase{"a_column_too_wide", 8, 8, 4, 4, 1, 3, 2, {}},
+        CutCase{"a_row_too_tall", 8, 8, 2, 1, 2, 2, 5, {}},
+        CutCase{"of_an_empty_picture", 0, 0, 1, 1, 1, 1, 1, {}},
+        // Products that would wrap in 32 bits to a size that fits.
+        CutCase{"width_product_past_int_max", 8, 8, 1, kIntMax, 1, 2, 1, {}},
+        CutCase{"height_product_past_int_max", 8, 8, 1, 1, 65536, 1, 65536, {}}),
+    kittest::CaseName());
 
 }  // namespace
