@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/kit.h"
+#include "platform/present_pacing.h"
 #include "platform/process_end.h"
 #include "platform/single_instance.h"
 
@@ -29,8 +30,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-// A present that took longer than this waited for something: the blank.
-constexpr auto kBlockedPresent = 2ms;
 // How long an inactive window or a wait sleeps between looks at the events.
 constexpr auto kLookInterval = 1ms;
 constexpr int kFallbackRefreshHz = 60;
@@ -93,10 +92,8 @@ struct SdlHost::State {
   std::atomic<bool> focusLost{false};
   std::atomic<bool> minimised{false};
 
-  // The timeline of vertical blanks that presents are paced on.
   int refreshHz = kFallbackRefreshHz;
-  Clock::duration period{};
-  Clock::time_point lastBlank{};
+  PresentPacing pacing;
 
   struct LoadedSound {
     std::vector<std::int16_t> samples;  // the chunk plays from these, in place
@@ -278,7 +275,7 @@ bool SdlHost::Open(const WindowSettings& settings) {
   const BackBuffer black;
   s.Show(black);
   s.Show(black);
-  s.lastBlank = Clock::now();
+  const Clock::time_point firstBlank = Clock::now();
 
   SDL_DisplayMode mode{};
   const int display = SDL_GetWindowDisplayIndex(s.window);
@@ -286,8 +283,9 @@ bool SdlHost::Open(const WindowSettings& settings) {
                         mode.refresh_rate > 0
                     ? mode.refresh_rate
                     : kFallbackRefreshHz;
-  s.period = std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(
-      std::chrono::nanoseconds(1s).count() / s.refreshHz));
+  s.pacing = PresentPacing(
+      std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(1s) / s.refreshHz),
+      firstBlank);
 
   s.OpenSound();
   s.open = true;
@@ -338,33 +336,7 @@ void SdlHost::Present(const BackBuffer& buffer) {
   if (!s.open) return;
   const Clock::time_point begin = Clock::now();
   s.Show(buffer);
-  const Clock::time_point end = Clock::now();
-
-  // The timeline's next blank strictly after the call began.
-  Clock::time_point next = s.lastBlank + s.period;
-  if (begin >= s.lastBlank) next = s.lastBlank + s.period * ((begin - s.lastBlank) / s.period + 1);
-  if (end - begin > kBlockedPresent) {
-    // It waited, for a blank or for the machine. Well after the expected
-    // blank (the display throttles us, or we were held up): a new phase.
-    if (end > next + s.period / 2) {
-      s.lastBlank = end;
-      return;
-    }
-    // Near the expected blank: that blank. Coming back late is our own delay,
-    // not the blank's, so the timeline only ever moves earlier here; that also
-    // lets it follow a display a little faster than its rounded rate.
-    const Clock::duration slack = s.period / 40;
-    if (end >= next - slack) {
-      s.lastBlank = std::min(end, next);
-      return;
-    }
-    // Too early for a blank at the display's rate: Xvfb and some drivers
-    // block on a timer of their own (about 16.0 ms), which the game would
-    // measure as 15; and on a busy machine a present that does not block
-    // may still take a few ms. Paced here like one that returns at once.
-  }
-  std::this_thread::sleep_until(next);
-  s.lastBlank = next;
+  std::this_thread::sleep_until(s.pacing.Presented(begin, Clock::now()));
 }
 
 bool SdlHost::KeyHeld(int scanCode) {
