@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -77,6 +78,44 @@ bool IsRealDisplay() {
   return true;
 }
 
+// For the tests of the real window, off unless VELLUMBA_TIMING_LOG names a
+// file: every reading of the millisecond clock and every present, in order,
+// until the 31st present begins, so that a test can redo the game's start-up
+// measurement of 30 presents. Kept in memory and written out at once then:
+// the recording must not cost the timing it records.
+class TimingLog {
+ public:
+  TimingLog() {
+    const char* file = std::getenv("VELLUMBA_TIMING_LOG");
+    if (file != nullptr) file_ = file;
+  }
+
+  void Reading(std::uint32_t ms) {
+    if (!file_.empty()) lines_ += "clock " + std::to_string(ms) + "\n";
+  }
+
+  void PresentBegins() {
+    if (file_.empty() || presents_ < kPresents) return;
+    std::FILE* out = std::fopen(file_.c_str(), "w");
+    if (out == nullptr || std::fputs((lines_ + "end\n").c_str(), out) < 0 || std::fclose(out) != 0) {
+      std::fprintf(stderr, "vellumba: could not write the timing log %s\n", file_.c_str());
+    }
+    file_.clear();
+  }
+
+  void PresentEnded() {
+    if (file_.empty()) return;
+    lines_ += "present\n";
+    ++presents_;
+  }
+
+ private:
+  static constexpr int kPresents = 30;
+  std::string file_;  // empty: not recording
+  std::string lines_;
+  int presents_ = 0;
+};
+
 }  // namespace
 
 struct SdlHost::State {
@@ -94,6 +133,7 @@ struct SdlHost::State {
 
   int refreshHz = kFallbackRefreshHz;
   PresentPacing pacing;
+  TimingLog timing;
 
   struct LoadedSound {
     std::vector<std::int16_t> samples;  // the chunk plays from these, in place
@@ -334,9 +374,11 @@ void SdlHost::Wait(int ms) {
 void SdlHost::Present(const BackBuffer& buffer) {
   State& s = *s_;
   if (!s.open) return;
+  s.timing.PresentBegins();
   const Clock::time_point begin = Clock::now();
   s.Show(buffer);
   std::this_thread::sleep_until(s.pacing.Presented(begin, Clock::now()));
+  s.timing.PresentEnded();
 }
 
 bool SdlHost::KeyHeld(int scanCode) {
@@ -348,7 +390,11 @@ bool SdlHost::KeyHeld(int scanCode) {
   return key < count && state[key] != 0;
 }
 
-std::uint32_t SdlHost::Milliseconds() { return static_cast<std::uint32_t>(MillisecondCount()); }
+std::uint32_t SdlHost::Milliseconds() {
+  const auto ms = static_cast<std::uint32_t>(MillisecondCount());
+  s_->timing.Reading(ms);
+  return ms;
+}
 
 bool SdlHost::HasSoundDevice() { return s_->soundOpen; }
 
