@@ -68,7 +68,8 @@ shot() {  # shot NAME: the window's picture
 same_picture() {  # same_picture NAME TIME: the window equals the headless frame
   local expected differing
   expected=$(frame_before "$2")
-  differing=$(compare -metric AE "$WORK/$1.png" "$expected" "$WORK/$1.diff.png" 2>&1)
+  # compare exits 1 when they differ: the count says it, below.
+  differing=$(compare -metric AE "$WORK/$1.png" "$expected" "$WORK/$1.diff.png" 2>&1) || true
   [ "$differing" = 0 ] || fail "$1: $differing pixels differ from $expected"
   note "$1: the window shows the headless frame $(basename "$expected")"
 }
