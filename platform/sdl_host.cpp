@@ -12,9 +12,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <thread>
@@ -96,9 +98,13 @@ class TimingLog {
 
   void PresentBegins() {
     if (file_.empty() || presents_ < kPresents) return;
+    lines_ += "end\n";
     std::FILE* out = std::fopen(file_.c_str(), "w");
-    if (out == nullptr || std::fputs((lines_ + "end\n").c_str(), out) < 0 || std::fclose(out) != 0) {
-      std::fprintf(stderr, "vellumba: could not write the timing log %s\n", file_.c_str());
+    bool written = out != nullptr && std::fputs(lines_.c_str(), out) >= 0;
+    if (out != nullptr && std::fclose(out) != 0) written = false;
+    if (!written) {
+      std::fprintf(stderr, "vellumba: could not write the timing log %s: %s\n", file_.c_str(),
+                   std::strerror(errno));
     }
     file_.clear();
   }
