@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
 // How the presents of a display come back.
 enum class Presents {
   kAtOnce,          // no wait at all: the software renderer without vsync
-  kOnATimerOf16ms,  // a timer of the display's own, a little faster than 60 Hz (Xvfb's GL)
+  kOnATimerOf16ms,  // a 16.0 ms timer of the display's own, a little fast for 60 Hz (Xvfb)
   kFor16ms,         // 16.0 ms from the call, whenever it comes
   kUntilTheBlank,   // a 60 Hz display's blank
 };
@@ -193,7 +193,7 @@ class OneHeldUpPresent : public ::testing::TestWithParam<HeldUpCase> {};
 // the measurement loses at most the hold-up, and the presents after the next
 // one are a period apart again. So one hold-up may turn FrameMs into 17 where
 // the same start-up again gives 16; a pacing fault gives 17 every time.
-TEST_P(OneHeldUpPresent, CostsTheMeasurementOnlyWhatItOverran) {
+TEST_P(OneHeldUpPresent, LosesAtMostTheHoldUpThenKeepsThePeriod) {
   const HeldUpCase& c = GetParam();
   for (const Phases& p : RandomPhases(200)) {
     const std::vector<Time> undisturbed = Measure(c.how, p.open, p.phase, p.loading);
