@@ -12,14 +12,18 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/kit.h"
+#include "platform/present_pacing.h"
 #include "platform/process_end.h"
 #include "platform/single_instance.h"
 
@@ -29,8 +33,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-// A present that took longer than this waited for something: the blank.
-constexpr auto kBlockedPresent = 2ms;
 // How long an inactive window or a wait sleeps between looks at the events.
 constexpr auto kLookInterval = 1ms;
 constexpr int kFallbackRefreshHz = 60;
@@ -88,6 +90,48 @@ bool IsRealDisplay() {
   return true;
 }
 
+// For the tests of the real window, off unless VELLUMBA_TIMING_LOG names a
+// file: every reading of the millisecond clock and every present, in order,
+// until the 31st present begins, so that a test can redo the game's start-up
+// measurement of 30 presents. Kept in memory and written out at once then:
+// the recording must not cost the timing it records.
+class TimingLog {
+ public:
+  TimingLog() {
+    const char* file = std::getenv("VELLUMBA_TIMING_LOG");
+    if (file != nullptr) file_ = file;
+  }
+
+  void Reading(std::uint32_t ms) {
+    if (!file_.empty()) lines_ += "clock " + std::to_string(ms) + "\n";
+  }
+
+  void PresentBegins() {
+    if (file_.empty() || presents_ < kPresents) return;
+    lines_ += "end\n";
+    std::FILE* out = std::fopen(file_.c_str(), "w");
+    bool written = out != nullptr && std::fputs(lines_.c_str(), out) >= 0;
+    if (out != nullptr && std::fclose(out) != 0) written = false;
+    if (!written) {
+      std::fprintf(stderr, "vellumba: could not write the timing log %s: %s\n", file_.c_str(),
+                   std::strerror(errno));
+    }
+    file_.clear();
+  }
+
+  void PresentEnded() {
+    if (file_.empty()) return;
+    lines_ += "present\n";
+    ++presents_;
+  }
+
+ private:
+  static constexpr int kPresents = 30;
+  std::string file_;  // empty: not recording
+  std::string lines_;
+  int presents_ = 0;
+};
+
 }  // namespace
 
 struct SdlHost::State {
@@ -108,10 +152,9 @@ struct SdlHost::State {
   // Pumps since the last present or wait, counted up to kPumpsPerFrame.
   int quietPumps = 0;
 
-  // The timeline of vertical blanks that presents are paced on.
   int refreshHz = kFallbackRefreshHz;
-  Clock::duration period{};
-  Clock::time_point lastBlank{};
+  PresentPacing pacing;
+  TimingLog timing;
 
   struct LoadedSound {
     std::vector<std::int16_t> samples;  // the chunk plays from these, in place
@@ -307,7 +350,7 @@ bool SdlHost::Open(const WindowSettings& settings) {
   const BackBuffer black;
   s.Show(black);
   s.Show(black);
-  s.lastBlank = Clock::now();
+  const Clock::time_point firstBlank = Clock::now();
 
   SDL_DisplayMode mode{};
   const int display = SDL_GetWindowDisplayIndex(s.window);
@@ -315,8 +358,9 @@ bool SdlHost::Open(const WindowSettings& settings) {
                         mode.refresh_rate > 0
                     ? mode.refresh_rate
                     : kFallbackRefreshHz;
-  s.period = std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(
-      std::chrono::nanoseconds(1s).count() / s.refreshHz));
+  s.pacing = PresentPacing(
+      std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(1s) / s.refreshHz),
+      firstBlank);
 
   s.OpenSound();
   s.open = true;
@@ -381,35 +425,11 @@ void SdlHost::Present(const BackBuffer& buffer) {
   State& s = *s_;
   if (!s.open) return;
   s.quietPumps = 0;
+  s.timing.PresentBegins();
   const Clock::time_point begin = Clock::now();
   s.Show(buffer);
-  const Clock::time_point end = Clock::now();
-
-  // The timeline's next blank strictly after the call began.
-  Clock::time_point next = s.lastBlank + s.period;
-  if (begin >= s.lastBlank) next = s.lastBlank + s.period * ((begin - s.lastBlank) / s.period + 1);
-  if (end - begin > kBlockedPresent) {
-    // It waited, for a blank or for the machine. Well after the expected
-    // blank (the display throttles us, or we were held up): a new phase.
-    if (end > next + s.period / 2) {
-      s.lastBlank = end;
-      return;
-    }
-    // Near the expected blank: that blank. Coming back late is our own delay,
-    // not the blank's, so the timeline only ever moves earlier here; that also
-    // lets it follow a display a little faster than its rounded rate.
-    const Clock::duration slack = s.period / 40;
-    if (end >= next - slack) {
-      s.lastBlank = std::min(end, next);
-      return;
-    }
-    // Too early for a blank at the display's rate: Xvfb and some drivers
-    // block on a timer of their own (about 16.0 ms), which the game would
-    // measure as 15; and on a busy machine a present that does not block
-    // may still take a few ms. Paced here like one that returns at once.
-  }
-  std::this_thread::sleep_until(next);
-  s.lastBlank = next;
+  std::this_thread::sleep_until(s.pacing.Presented(begin, Clock::now()));
+  s.timing.PresentEnded();
 }
 
 bool SdlHost::KeyHeld(int scanCode) {
@@ -425,7 +445,11 @@ bool SdlHost::KeyHeld(int scanCode) {
   return held;
 }
 
-std::uint32_t SdlHost::Milliseconds() { return static_cast<std::uint32_t>(MillisecondCount()); }
+std::uint32_t SdlHost::Milliseconds() {
+  const auto ms = static_cast<std::uint32_t>(MillisecondCount());
+  s_->timing.Reading(ms);
+  return ms;
+}
 
 bool SdlHost::HasSoundDevice() { return s_->soundOpen; }
 

@@ -68,7 +68,8 @@ shot() {  # shot NAME: the window's picture
 same_picture() {  # same_picture NAME TIME: the window equals the headless frame
   local expected differing
   expected=$(frame_before "$2")
-  differing=$(compare -metric AE "$WORK/$1.png" "$expected" "$WORK/$1.diff.png" 2>&1)
+  # compare exits 1 when they differ: the count says it, below.
+  differing=$(compare -metric AE "$WORK/$1.png" "$expected" "$WORK/$1.diff.png" 2>&1) || true
   [ "$differing" = 0 ] || fail "$1: $differing pixels differ from $expected"
   note "$1: the window shows the headless frame $(basename "$expected")"
 }
@@ -81,8 +82,25 @@ tap() {  # tap KEY: a short press, then time for the menu's wait
 sound_bytes() { tr -d '\000' <"$WORK/audio.raw" 2>/dev/null | wc -c; }
 
 xvfb_start
-start_app game SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/audio.raw" SDL_DISKAUDIODELAY=10
-pid=$BG_PID
+# The headless frames move by FrameMs 16. A start-up measurement that a busy
+# machine made larger would move the real game differently from the first
+# frame of the match on, so the game is started again, up to three times;
+# the figure is read from the host's timing log.
+start_game() {  # start_game ATTEMPT
+  local run="game.$1"
+  start_app "$run" VELLUMBA_TIMING_LOG="$(timing_log "$run")" \
+    SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/audio.raw" SDL_DISKAUDIODELAY=10
+  pid=$BG_PID
+  measured "$run" 20
+  note "$run: FrameMs $MEASURED, intervals $INTERVALS"
+  [ "$MEASURED" -ge 16 ] || fail "the game measured FrameMs $MEASURED, less than 16"
+  [ "$MEASURED" = 16 ] && return 0
+  MISS="FrameMs $MEASURED, not 16"
+  kill -KILL "$pid"
+  wait_exit "$pid" 5
+  return 1
+}
+retry_timing "the game's start-up" start_game
 wait_window 'Vellumba  Ver.1.03' 20
 focus "$WINDOW"
 sleep 1.2

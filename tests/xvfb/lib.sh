@@ -117,6 +117,50 @@ field() {
   grep -E -m 1 "^$2 " "$WORK/$1.out" | cut -d' ' -f2
 }
 
+# timing_log NAME: the file for the VELLUMBA_TIMING_LOG of the copy started as NAME.
+timing_log() { printf '%s/%s.timing' "$WORK" "$1"; }
+
+# measured NAME SECONDS: once NAME's timing log is complete, the game's
+# start-up measurement redone on it: the last clock reading before the first
+# present, then the first after each of 30 presents. The 30 intervals in
+# INTERVALS, their sum divided by 30 in MEASURED.
+measured() {
+  local name=$1 seconds=$2
+  local file deadline=$((SECONDS + seconds))
+  file=$(timing_log "$name")
+  until grep -qx end "$file" 2>/dev/null; do
+    [ "$SECONDS" -le "$deadline" ] || fail "$name: no complete timing log within ${seconds}s"
+    sleep 0.05
+  done
+  INTERVALS=$(awk '
+    $1 == "present" { if (presents > 0 && !(presents in t)) exit 1; presents++; after = 1 }
+    $1 == "clock" && presents == 0 { t0 = $2 }
+    $1 == "clock" && after { t[presents] = $2; after = 0 }
+    END {
+      if (t0 == "" || !(30 in t)) exit 1
+      for (i = 1; i <= 30; i++) {
+        d = t[i] - t0; if (d < 0) d += 4294967296  # the clock is 32 bits wide
+        printf "%s%d", (i > 1 ? " " : ""), d; t0 = t[i]
+      }
+    }' "$file") || fail "$name: the timing log $file does not hold 30 presents, each with a reading after it"
+  MEASURED=$(( (${INTERVALS// /+}) / 30 ))
+}
+
+# retry_timing WHAT ATTEMPT_FUNCTION: calls the function with 1, 2, 3 until it
+# returns 0. A figure measured on the wall clock can miss once because the
+# machine was busy; a fault misses every time. The function notes what it
+# measured; on a miss it sets MISS to why and returns 1, and on anything that
+# is no matter of timing it fails at once.
+retry_timing() {
+  local what=$1 attempt_function=$2 attempt
+  for attempt in 1 2 3; do
+    MISS=""
+    if "$attempt_function" "$attempt"; then return 0; fi
+    note "$what: attempt $attempt of 3 missed: $MISS"
+  done
+  fail "$what: missed in all 3 attempts"
+}
+
 # wait_window TITLE SECONDS: the id of the one window with exactly this
 # caption, in WINDOW.
 wait_window() {
