@@ -146,10 +146,7 @@ xdotool keyup c
 sleep 0.3
 # The match-over wait polls for ENTER: little CPU, and its picture is still
 # there after the window was unmapped and mapped again.
-cpu_share "$pid" 3
-note "the match-over wait: $CPU_SHARE % of a core"
-awk -v share="$CPU_SHARE" 'BEGIN { exit !(share <= 20) }' ||
-  fail "the match-over wait used $CPU_SHARE % of a core"
+expect_idle "$pid" "the match-over wait"
 remap "$WINDOW" "$WORK/end.png" 5
 note "end: mapped again, the window shows the final picture"
 tap Return

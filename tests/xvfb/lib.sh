@@ -229,6 +229,14 @@ cpu_share() {
     -v w1="$wall1" 'BEGIN { printf "%.1f", 100 * t / hz / (w1 - w0) }')
 }
 
+# expect_idle PID WHAT: while the game only polls its keys, it uses at most
+# 20 % of a core over 3 s; a poll that spins takes a whole one.
+expect_idle() {
+  cpu_share "$1" 3
+  note "$2: $CPU_SHARE % of a core"
+  awk -v share="$CPU_SHARE" 'BEGIN { exit !(share <= 20) }' || fail "$2 used $CPU_SHARE % of a core"
+}
+
 # remap WINDOW BEFORE SECONDS: unmaps the window and maps it again, as
 # minimising and restoring do, gives it the focus back, and waits until its
 # picture equals the file BEFORE again.

@@ -50,10 +50,7 @@ press space
 until_picture prompt 5 shows_prompt
 note "the pause prompt is shown"
 
-cpu_share "$game" 3
-note "waiting at the prompt: $CPU_SHARE % of a core"
-awk -v share="$CPU_SHARE" 'BEGIN { exit !(share <= 20) }' ||
-  fail "waiting at the prompt used $CPU_SHARE % of a core"
+expect_idle "$game" "waiting at the prompt"
 
 remap "$WINDOW" "$WORK/prompt.png" 5
 note "mapped again, the window shows the prompt"
